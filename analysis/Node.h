@@ -1,0 +1,35 @@
+// The statement node and the one process-wide node list that carries an analysis
+// from the parser to the graph builder and the writers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One control statement header, block of plain code, do-loop closing line, or the end
+// of the function. A plain record: copying it copies every field, `children` included.
+struct Node {
+    std::string label;
+    std::int32_t level = 0;
+    std::string word;
+    std::int32_t inwhile = 0;
+    bool haselse = false;
+    bool iselse = false;
+    std::int32_t inelse = 0;
+    std::int32_t indo = 0;
+    std::int32_t inif = 0;
+    std::int32_t casenum = 0;
+    bool incase = false;
+    // Successors, in the order the graph builder added them. Each points at another
+    // node of the same list; valid only while nothing is appended to the list.
+    std::vector<Node*> children;
+    std::int32_t number = 0;
+};
+
+// Nodes by value, in the order the parser created them; the final "}" node is last.
+using NodeList = std::vector<Node>;
+
+// The current node list, created empty when there is none. The slot owns it.
+NodeList* GetNodeList();
+// Destroys the current node list, if any; harmless when there is none.
+void ReleaseNodeList();

@@ -1,0 +1,27 @@
+// Whole-word keyword search on one line of source text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Answers: does `text` hold `word` as a whole word outside quotes? Only the first
+// occurrence of the word is judged; quotes are the stretch between the first and the
+// last double quote of the whole text; word boundaries are ten delimiter characters.
+// The marks "//", "/*" and ";" skip the whole-word test.
+class CWordSearcher {
+public:
+    virtual ~CWordSearcher() = default;
+
+    bool Search(const std::string& text, const char* word);
+
+private:
+    bool IsInQuotes() const;
+    bool IsWholeWord() const;
+    static bool IsDelimiter(char c);
+
+    // The search in progress; overwritten by every call.
+    const std::string* m_text = nullptr;
+    std::string m_word;
+    std::size_t m_position = 0;
+    std::size_t m_textLength = 0;
+};

@@ -1,0 +1,29 @@
+// The DOT file writer: the graph's shape as a Graphviz digraph, one line per node and
+// one per edge, nodes named by their number.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "analysis/Node.h"
+
+class CFileGenerator {
+public:
+    // `path` is a Windows path, opened through the drive map when Generate runs.
+    explicit CFileGenerator(const std::string& path);
+    // Releases the node list if one still exists.
+    ~CFileGenerator();
+    CFileGenerator(const CFileGenerator&) = delete;
+    CFileGenerator& operator=(const CFileGenerator&) = delete;
+
+    // Writes the DOT file; a path that cannot be opened is skipped silently.
+    void Generate();
+    // Writes the DOT text of the nodes from the position on, and leaves the position
+    // at the end of the list.
+    void Write(std::ostream& out);
+
+private:
+    std::string m_path;
+    NodeList* m_nodes;
+    Node* m_position;
+};

@@ -1,0 +1,34 @@
+// The two diagnostic dumps of the node list: the node dump, written right after the
+// parse, and the tree dump, written once the graph is built.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "analysis/Node.h"
+
+class CGraphPreparator {
+public:
+    // Takes the node list from GetNodeList(); does not own it.
+    CGraphPreparator();
+    virtual ~CGraphPreparator() = default;
+    CGraphPreparator(const CGraphPreparator&) = delete;
+    CGraphPreparator& operator=(const CGraphPreparator&) = delete;
+
+    // Each opens the Windows path `path` through the drive map, truncating it, and
+    // writes its dump there; a file that cannot be opened is skipped silently.
+    void DumpNodes(std::string path);
+    void DumpTree(std::string path);
+
+    void WriteNodes(std::ostream& out) const;
+    void WriteTree(std::ostream& out) const;
+
+private:
+    // The count in decimal, then that many tabs.
+    static void WriteIndent(std::ostream& out, std::int32_t count);
+
+    NodeList* m_nodes;
+    std::ofstream m_stream;
+};

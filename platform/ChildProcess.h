@@ -1,0 +1,46 @@
+// A program started by the shell's execute operation.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+
+namespace platform {
+
+// Owns a watcher that reaps the child as soon as it ends, so no zombie is left
+// whether or not anyone waits. Shared between the shell and any front end.
+class CChildProcess {
+public:
+    explicit CChildProcess(pid_t pid);
+    ~CChildProcess();
+    CChildProcess(const CChildProcess&) = delete;
+    CChildProcess& operator=(const CChildProcess&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+
+    // True once the child has ended; waits at most `timeout` for that.
+    bool WaitFor(std::chrono::milliseconds timeout);
+    bool HasEnded();
+    // REQUIRES: HasEnded(). True when it exited with status 0.
+    bool Succeeded();
+    // REQUIRES: HasEnded(). "exited with status 1", "was killed by signal 9".
+    std::string DescribeEnd();
+
+    // Kills the child (SIGKILL) and waits until it is reaped.
+    void Kill();
+
+private:
+    void Watch();
+
+    const pid_t m_pid;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_hasEnded = false;
+    int m_status = 0;
+    std::thread m_watcher;
+};
+
+}  // namespace platform

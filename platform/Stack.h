@@ -1,0 +1,17 @@
+// Running a deep walk on a stack of its own size.
+//
+// The parser and the graph builder recurse once per level of nesting in the analysed
+// function. Rather than bound the nesting a user may select, the run gives those walks
+// the stack they need.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace platform {
+
+// Calls `body` on a thread whose stack holds at least `bytes`, and returns when it has
+// returned. An exception thrown by `body` is rethrown here.
+void RunWithStack(std::size_t bytes, const std::function<void()>& body);
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+// The statement walker: dispatch, bodies, braces and node creation shared by every
+// construct step.
+#include "analysis/Parser.h"
+
+#include <utility>
+
+CParser::CParser() : m_nodes(GetNodeList()) {}
+
+void CParser::Parse(std::string text, std::int32_t length) {
+    m_stream << text;
+    ReadLines(length);
+    WalkTo(0, End());
+    m_level = 0;
+    AddNode("}", m_empty);
+}
+
+CParser::Position CParser::ParseStatement(Position input) {
+    if (input >= End()) {
+        return End();
+    }
+    if (Holds(input, "if")) {
+        return HasElse(input) ? ParseIfElse(input) : ParseIf(input);
+    }
+    if (Holds(input, "while")) {
+        return ParseWhile(input);
+    }
+    if (Holds(input, "do")) {
+        return ParseDo(input);
+    }
+    if (Holds(input, "switch")) {
+        return ParseSwitch(input);
+    }
+    return input;
+}
+
+CParser::Position CParser::WalkTo(Position from, Position close) {
+    // Every step returns a position at or after the one it was given, so this ends.
+    Position position = from;
+    while (position < close && position < End()) {
+        const Position resume = ParseStatement(position);
+        position = resume == position ? position + 1 : resume;
+    }
+    return position;
+}
+
+CParser::Position CParser::ParseBody(Position input) {
+    if (input >= End()) {
+        return End();
+    }
+    Position j = input;
+    if (FindOpeningBrace(j)) {
+        const Position close = FindClosingBrace(j);
+        ++m_level;
+        if (IsPlainBlock(j, close)) {
+            AddNode(m_blockLabel, m_empty);
+            --m_level;
+            m_haselse = false;
+            return Next(close);
+        }
+        WalkTo(j, close);
+        --m_level;
+        return Next(close);
+    }
+    ++m_level;
+    const Position resume = ParseStatement(j);
+    if (resume == j) {
+        AddNode(m_blockLabel, m_empty);
+        m_haselse = false;
+    } else {
+        j = resume;
+    }
+    --m_level;
+    return j;
+}
+
+bool CParser::FindOpeningBrace(Position& position) {
+    if (Holds(position, "{")) {
+        return true;
+    }
+    if (Holds(position + 1, "{")) {
+        ++position;
+        return true;
+    }
+    return false;
+}
+
+CParser::Position CParser::FindClosingBrace(Position input) {
+    int count = 1;
+    for (Position position = input + 1; position < End(); ++position) {
+        if (Holds(position, "{")) {
+            ++count;
+        }
+        if (Holds(position, "}")) {
+            --count;
+        }
+        if (count == 0) {
+            return position;
+        }
+    }
+    return End();
+}
+
+bool CParser::IsControlStatement(Position position) {
+    return Holds(position, "if") || Holds(position, "while") || Holds(position, "do") ||
+           Holds(position, "switch");
+}
+
+bool CParser::IsPlainBlock(Position first, Position last) {
+    for (Position position = first; position < last && position < End(); ++position) {
+        if (IsControlStatement(position)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CParser::AddNode(std::string label, const std::string& word) {
+    Node node;
+    node.label = std::move(label);
+    node.word = word;
+    node.level = m_level;
+    node.inif = m_inif;
+    node.inwhile = m_inwhile;
+    node.haselse = m_haselse;
+    node.iselse = m_iselse;
+    node.indo = m_indo;
+    node.incase = m_incase;
+    node.inelse = m_inelse;
+    node.casenum = m_casenum;
+    m_iselse = false;
+    m_nodes->push_back(std::move(node));
+}
+
+bool CParser::Holds(Position position, const char* word) {
+    // A line beyond the end holds no keyword.
+    return position < End() && m_dictionary.Search(m_lines[position], word);
+}

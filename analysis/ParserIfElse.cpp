@@ -1,0 +1,60 @@
+// If statements, with and without an else branch.
+#include "analysis/Parser.h"
+
+bool CParser::HasElse(Position input) {
+    Position j = input;
+    if (FindOpeningBrace(j)) {
+        const Position close = FindClosingBrace(j);
+        if (Holds(close, "else") || Holds(close + 1, "else")) {
+            m_haselse = true;
+            return true;
+        }
+        return false;
+    }
+    // A body without braces is taken to be one line.
+    return Holds(input + 2, "else");
+}
+
+CParser::Position CParser::ParseIfElse(Position input) {
+    m_haselse = true;
+    const Position resume = ParseIf(input);
+    m_haselse = false;
+    return ParseElse(resume);
+}
+
+CParser::Position CParser::ParseIf(Position input) {
+    AddNode(m_lines[input], "if");
+    m_incase = false;
+    m_haselse = false;
+    const Position body = Next(input);
+    ++m_inif;
+    Position resume = ParseBody(body);
+    if (resume == body) {
+        resume = Next(body);
+    }
+    --m_inif;
+    return resume;
+}
+
+CParser::Position CParser::ParseElse(Position input) {
+    // The else may have stood on the closing line of the if body, already passed;
+    // then the branch starts at the line given.
+    if (input < End()) {
+        CutAfterElse(m_lines[input]);
+        if (m_lines[input].empty()) {
+            ++input;
+        }
+    }
+    ++m_inelse;
+    m_iselse = true;
+    const Position resume = ParseBody(input);
+    --m_inelse;
+    return resume;
+}
+
+void CParser::CutAfterElse(std::string& line) {
+    const std::size_t found = line.find("else");
+    if (found != std::string::npos) {
+        line.erase(0, found + 4);
+    }
+}

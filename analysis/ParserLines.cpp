@@ -1,0 +1,138 @@
+// Line preparation: the selected text becomes the parser's list of prepared lines,
+// without comments, preprocessor lines and blank lines.
+#include <algorithm>
+#include <string>
+
+#include "analysis/Parser.h"
+
+namespace {
+
+// Is `position` inside the line's first string literal: after its first double quote
+// and before the next one (everything after a lone quote counts as inside)?
+bool IsInsideLiteral(const std::string& line, std::size_t position) {
+    const std::size_t open = line.find('"');
+    if (open == std::string::npos || position <= open) {
+        return false;
+    }
+    const std::size_t close = line.find('"', open + 1);
+    return close == std::string::npos || position < close;
+}
+
+// Only the first occurrence of a marker counts; inside a literal it counts as absent.
+bool FindMarker(const std::string& line, const char* marker, std::size_t& position) {
+    const std::size_t found = line.find(marker);
+    if (found == std::string::npos || IsInsideLiteral(line, found)) {
+        return false;
+    }
+    position = found;
+    return true;
+}
+
+}  // namespace
+
+void TrimSpaces(std::string& line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        line.clear();
+        return;
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    line.erase(0, first);
+}
+
+bool CParser::ReadLines(std::int32_t length) {
+    // The length bounds the reading: no byte beyond it becomes part of a line.
+    std::size_t remaining = length > 0 ? static_cast<std::size_t>(length) : 0;
+    std::string line;
+    while (remaining > 0 && std::getline(m_stream, line)) {
+        if (line.size() >= remaining) {
+            line.resize(remaining);
+            remaining = 0;
+        } else {
+            remaining -= line.size() + 1;
+        }
+        StripComments(line);
+        TrimLine(line);
+        CutAtHash(line);
+        if (!line.empty()) {
+            m_lines.push_back(line);
+        }
+    }
+    return true;
+}
+
+void CParser::StripComments(std::string& line) {
+    std::size_t position = 0;
+    if (FindLineComment(line, position)) {
+        line.erase(position);
+    }
+    if (m_inComment || line.find("/*") != std::string::npos) {
+        StripBlockComment(line);
+    }
+}
+
+void CParser::StripBlockComment(std::string& line) {
+    std::size_t end = 0;
+    if (m_inComment) {
+        if (FindCommentEnd(line, end)) {
+            line.erase(0, end + 2);
+        } else {
+            line.clear();
+        }
+        return;
+    }
+    std::size_t start = 0;
+    if (!FindCommentStart(line, start)) {
+        return;
+    }
+    // The end is looked for from the start of the line, as the first "*/" of it.
+    if (FindCommentEnd(line, end)) {
+        line = line.substr(0, start) + line.substr(end + 2);
+    } else {
+        line.erase(start);
+    }
+}
+
+void CParser::TrimLine(std::string& line) {
+    StripLeadingTabs(line);
+    CutAtLineEnd(line);
+    TrimSpaces(line);
+}
+
+void CParser::StripLeadingTabs(std::string& line) {
+    line.erase(0, std::min(line.find_first_not_of('\t'), line.size()));
+}
+
+void CParser::CutAtLineEnd(std::string& line) {
+    const std::size_t cr = line.find('\r');
+    if (cr != std::string::npos) {
+        line.erase(cr);
+    }
+}
+
+void CParser::CutAtHash(std::string& line) {
+    const std::size_t hash = line.find('#');
+    if (hash != std::string::npos) {
+        line.erase(hash);
+    }
+}
+
+bool CParser::FindLineComment(const std::string& line, std::size_t& position) {
+    return FindMarker(line, "//", position);
+}
+
+bool CParser::FindCommentStart(const std::string& line, std::size_t& position) {
+    if (!FindMarker(line, "/*", position)) {
+        return false;
+    }
+    m_inComment = true;
+    return true;
+}
+
+bool CParser::FindCommentEnd(const std::string& line, std::size_t& position) {
+    if (!FindMarker(line, "*/", position)) {
+        return false;
+    }
+    m_inComment = false;
+    return true;
+}

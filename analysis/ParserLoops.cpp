@@ -1,0 +1,66 @@
+// While loops and do loops in their three shapes.
+#include "analysis/Parser.h"
+
+CParser::Position CParser::ParseWhile(Position input) {
+    AddNode(m_lines[input], "while");
+    m_incase = false;
+    ++m_inwhile;
+    m_haselse = false;
+    const Position resume = ParseBody(Next(input));
+    --m_inwhile;
+    return resume;
+}
+
+CParser::Position CParser::ParseDo(Position input) {
+    ++m_indo;
+    Position j = input;
+    if (FindOpeningBrace(j)) {
+        const Position close = FindClosingBrace(j);
+        ++m_level;
+        // The do line is never part of its own body.
+        const Position start = j == input ? Next(input) : j;
+        if (IsPlainBlock(start, close)) {
+            AddNode(m_blockLabel, "do");
+            m_incase = false;
+            m_haselse = false;
+            --m_indo;
+            // An unclosed body has no closing line to make a node of.
+            if (close < End()) {
+                CutAfterBrace(m_lines[close]);
+                TrimSpaces(m_lines[close]);
+                AddNode(m_lines[close], "do");
+            }
+        } else {
+            WalkTo(start, close);
+            --m_indo;
+            if (close < End()) {
+                AddNode(m_lines[close], m_empty);
+            }
+            m_incase = false;
+        }
+        --m_level;
+        return Next(close);
+    }
+    // A body of one line, whatever it holds, then the closing line.
+    ++m_level;
+    const Position statement = Next(input);
+    if (statement < End()) {
+        AddNode(m_lines[statement], "do");
+    }
+    --m_indo;
+    m_haselse = false;
+    const Position closing = Next(statement);
+    if (closing < End()) {
+        CutAfterBrace(m_lines[closing]);
+        AddNode(m_lines[closing], m_empty);
+    }
+    --m_level;
+    return Next(closing);
+}
+
+void CParser::CutAfterBrace(std::string& line) {
+    const std::size_t found = line.find('}');
+    if (found != std::string::npos) {
+        line.erase(0, found + 1);
+    }
+}

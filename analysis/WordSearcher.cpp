@@ -1,0 +1,60 @@
+#include "analysis/WordSearcher.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<char, 10> kDelimiters = {' ', ':', ';', '{', '}', '[', ']', '(', ')', '\t'};
+
+// Words whose occurrence alone is enough: they are not identifiers.
+bool IsMark(const std::string& word) {
+    return word == "//" || word == "/*" || word == ";";
+}
+
+}  // namespace
+
+bool CWordSearcher::Search(const std::string& text, const char* word) {
+    if (text.empty()) {
+        return false;
+    }
+    m_text = &text;
+    m_textLength = text.size();
+    m_word = word;
+    m_position = text.find(m_word);
+    if (m_position == std::string::npos) {
+        return false;
+    }
+    if (IsInQuotes()) {
+        return false;
+    }
+    if (IsMark(m_word)) {
+        return true;
+    }
+    return IsWholeWord();
+}
+
+bool CWordSearcher::IsInQuotes() const {
+    const std::size_t first = m_text->find('"');
+    const std::size_t last = m_text->rfind('"');
+    if (first == std::string::npos || first == last) {
+        return false;
+    }
+    return m_position > first && m_position < last;
+}
+
+bool CWordSearcher::IsWholeWord() const {
+    if (m_textLength == m_word.size()) {
+        return true;
+    }
+    const std::size_t after = m_position + m_word.size();
+    const bool delimitedAfter = after >= m_textLength || IsDelimiter((*m_text)[after]);
+    if (m_position == 0) {
+        return delimitedAfter;
+    }
+    return IsDelimiter((*m_text)[m_position - 1]) && delimitedAfter;
+}
+
+bool CWordSearcher::IsDelimiter(char c) {
+    return std::find(kDelimiters.begin(), kDelimiters.end(), c) != kDelimiters.end();
+}

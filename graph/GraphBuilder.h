@@ -41,6 +41,7 @@ private:
     Node* LinkDoWhile(Node* parent);
     Node* LinkSwitch(Node* parent);
     Node* LinkCase(Node* parent, Node* exit);
+    Node* WalkTo(Node* first, const Node* stop);
     Node* ExitScan(Node* from, const Node* reference) const;
 
     CWordSearcher m_dictionary;

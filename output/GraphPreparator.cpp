@@ -17,13 +17,17 @@ void CGraphPreparator::DumpNodes(std::string path) {
     // Opening again clears the state a failed open left, so one failed dump does not
     // silence the next.
     platform::OpenOutputFile(m_stream, path);
-    WriteNodes(m_stream);
+    if (m_stream.is_open()) {
+        WriteNodes(m_stream);
+    }
     m_stream.close();
 }
 
 void CGraphPreparator::DumpTree(std::string path) {
     platform::OpenOutputFile(m_stream, path);
-    WriteTree(m_stream);
+    if (m_stream.is_open()) {
+        WriteTree(m_stream);
+    }
     m_stream.close();
 }
 
@@ -74,7 +78,7 @@ void CGraphPreparator::WriteTree(std::ostream& out) const {
 
 void CGraphPreparator::WriteIndent(std::ostream& out, std::int32_t count) {
     out << count;
-    for (std::int32_t tab = 0; tab < count; ++tab) {
-        out << '\t';
+    if (count > 0) {
+        out << std::string(static_cast<std::size_t>(count), '\t');
     }
 }

@@ -1,17 +1,17 @@
 // A program started by the shell's execute operation.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <string>
 #include <sys/types.h>
+#include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
 
 namespace platform {
 
 // Owns a watcher that reaps the child as soon as it ends, so no zombie is left
 // whether or not anyone waits. Shared between the shell and any front end.
+// Destroying it while the child runs lets the child go on; the watcher still reaps it.
 class CChildProcess {
 public:
     explicit CChildProcess(pid_t pid);
@@ -33,13 +33,13 @@ public:
     void Kill();
 
 private:
-    void Watch();
+    // Shared with the watcher, which may outlive this object.
+    struct EndState;
+
+    static void Watch(pid_t pid, const std::shared_ptr<EndState>& state);
 
     const pid_t m_pid;
-    std::mutex m_mutex;
-    std::condition_variable m_ended;
-    bool m_hasEnded = false;
-    int m_status = 0;
+    std::shared_ptr<EndState> m_state;
     std::thread m_watcher;
 };
 

@@ -17,10 +17,10 @@ constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 
 // Results below 33 are failures, as the shell reports them.
-constexpr HINSTANCE SE_ERR_FNF = 2;        // program not found
-constexpr HINSTANCE SE_ERR_PNF = 3;        // directory not found
+constexpr HINSTANCE SE_ERR_FNF = 2;  // program not found
+constexpr HINSTANCE SE_ERR_PNF = 3;  // directory not found
 constexpr HINSTANCE SE_ERR_ACCESSDENIED = 5;
-constexpr HINSTANCE SE_ERR_NOASSOC = 31;   // verb not supported
+constexpr HINSTANCE SE_ERR_NOASSOC = 31;  // verb not supported
 
 // Starts `file` as a separate process and does not wait for it.
 // - `verb` is "open" or null; any other verb fails with SE_ERR_NOASSOC.
@@ -43,9 +43,9 @@ std::uint32_t GetLastError();
 // What the most recent ShellExecute of this process did, for a front end that wants to
 // wait for the program it started or tell the user why it did not start.
 struct ShellLaunch {
-    std::string program;                    // the host program, or the name asked for
-    std::shared_ptr<CChildProcess> process; // null when the start failed
-    std::string failure;                    // why the start failed; empty on success
+    std::string program;                     // the host program, or the name asked for
+    std::shared_ptr<CChildProcess> process;  // null when the start failed
+    std::string failure;                     // why the start failed; empty on success
 };
 std::optional<ShellLaunch> LastShellLaunch();
 

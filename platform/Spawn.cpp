@@ -1,0 +1,52 @@
+#include "platform/Spawn.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+int AddActions(posix_spawn_file_actions_t& actions, const std::filesystem::path& directory,
+               bool hidden) {
+    int error = 0;
+    if (hidden) {
+        error = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+            if (error == 0) {
+                error =
+                    posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_WRONLY, 0);
+            }
+        }
+    }
+    if (error == 0 && !directory.empty()) {
+        error = posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    }
+    return error;
+}
+
+}  // namespace
+
+int SpawnProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
+                 const std::filesystem::path& directory, bool hidden, pid_t& pid) {
+    std::string name = program.string();
+    std::vector<char*> argv{name.data()};
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    int error = posix_spawn_file_actions_init(&actions);
+    if (error != 0) {
+        return error;
+    }
+    error = AddActions(actions, directory, hidden);
+    if (error == 0) {
+        error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return error;
+}
+
+}  // namespace platform

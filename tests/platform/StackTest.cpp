@@ -1,0 +1,44 @@
+#include "platform/Stack.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+#include <thread>
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// Each frame keeps a buffer live across the call, so the depth really costs stack; the
+// count only grows for frames whose buffer survived.
+std::size_t Descend(std::size_t depth) {
+    volatile char buffer[256];
+    buffer[0] = static_cast<char>(depth);
+    if (depth == 0) {
+        return 0;
+    }
+    const std::size_t below = Descend(depth - 1);
+    return below + (buffer[0] == static_cast<char>(depth) ? 1 : 0);
+}
+
+TEST(RunWithStackTest, DeepRecursionFitsInALargeStack) {
+    std::size_t reached = 0;
+    RunWithStack(512 * kMiB, [&] { reached = Descend(200'000); });
+    EXPECT_EQ(reached, 200'000u);
+}
+
+TEST(RunWithStackTest, ExceptionFromTheBodyIsRethrown) {
+    EXPECT_THROW(RunWithStack(0, [] { throw std::runtime_error("deep"); }), std::runtime_error);
+}
+
+TEST(RunWithStackTest, BodyRunsOnTheCallerWhenNoSuchStackCanBeHad) {
+    std::thread::id ranOn;
+    RunWithStack(std::numeric_limits<std::size_t>::max(),
+                 [&] { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+}  // namespace
+}  // namespace platform

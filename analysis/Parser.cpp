@@ -9,6 +9,7 @@ CParser::CParser() : m_nodes(GetNodeList()) {}
 void CParser::Parse(std::string text, std::int32_t length) {
     m_stream << text;
     ReadLines(length);
+    m_index.Reset(m_lines, m_dictionary);
     WalkTo(0, End());
     m_level = 0;
     AddNode("}", m_empty);
@@ -85,33 +86,11 @@ bool CParser::FindOpeningBrace(Position& position) {
 }
 
 CParser::Position CParser::FindClosingBrace(Position input) {
-    int count = 1;
-    for (Position position = input + 1; position < End(); ++position) {
-        if (Holds(position, "{")) {
-            ++count;
-        }
-        if (Holds(position, "}")) {
-            --count;
-        }
-        if (count == 0) {
-            return position;
-        }
-    }
-    return End();
-}
-
-bool CParser::IsControlStatement(Position position) {
-    return Holds(position, "if") || Holds(position, "while") || Holds(position, "do") ||
-           Holds(position, "switch");
+    return m_index.ClosingBrace(input);
 }
 
 bool CParser::IsPlainBlock(Position first, Position last) {
-    for (Position position = first; position < last && position < End(); ++position) {
-        if (IsControlStatement(position)) {
-            return false;
-        }
-    }
-    return true;
+    return m_index.NextControl(first) >= last;
 }
 
 void CParser::AddNode(std::string label, const std::string& word) {
@@ -134,4 +113,8 @@ void CParser::AddNode(std::string label, const std::string& word) {
 bool CParser::Holds(Position position, const char* word) {
     // A line beyond the end holds no keyword.
     return position < End() && m_dictionary.Search(m_lines[position], word);
+}
+
+void CParser::Reindex(Position position) {
+    m_index.Update(position, m_lines[position], m_dictionary);
 }

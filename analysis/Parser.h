@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/LineIndex.h"
 #include "analysis/Node.h"
 #include "analysis/WordSearcher.h"
 
@@ -56,10 +57,11 @@ private:
     Position WalkTo(Position from, Position close);
     bool FindOpeningBrace(Position& position);
     Position FindClosingBrace(Position input);
-    bool IsControlStatement(Position position);
     bool IsPlainBlock(Position first, Position last);
     void AddNode(std::string label, const std::string& word);
     bool Holds(Position position, const char* word);
+    // Call after rewriting the line at `position` in place.
+    void Reindex(Position position);
 
     // If and else.
     bool HasElse(Position input);
@@ -94,4 +96,5 @@ private:
     NodeList* m_nodes;
     const std::string m_empty;
     const std::string m_blockLabel = "{...}";
+    CLineIndex m_index;
 };

@@ -41,6 +41,7 @@ CParser::Position CParser::ParseElse(Position input) {
     // then the branch starts at the line given.
     if (input < End()) {
         CutAfterElse(m_lines[input]);
+        Reindex(input);
         if (m_lines[input].empty()) {
             ++input;
         }

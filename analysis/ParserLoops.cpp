@@ -28,6 +28,7 @@ CParser::Position CParser::ParseDo(Position input) {
             if (close < End()) {
                 CutAfterBrace(m_lines[close]);
                 TrimSpaces(m_lines[close]);
+                Reindex(close);
                 AddNode(m_lines[close], "do");
             }
         } else {
@@ -52,6 +53,7 @@ CParser::Position CParser::ParseDo(Position input) {
     const Position closing = Next(statement);
     if (closing < End()) {
         CutAfterBrace(m_lines[closing]);
+        Reindex(closing);
         AddNode(m_lines[closing], m_empty);
     }
     --m_level;

@@ -27,6 +27,7 @@ CParser::Position CParser::ParseSwitch(Position input) {
         }
         CutAfterColon(m_lines[j]);
         TrimSpaces(m_lines[j]);
+        Reindex(j);
         // A header such as 'switch (lowercase(c)) {' is no label line of its own
         // switch: taken as one, its branch would start this same switch again.
         if (j == input && Holds(j, "switch")) {

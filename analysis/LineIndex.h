@@ -1,0 +1,44 @@
+// What the parser asks of its lines again and again, answered without rescanning them:
+// where a brace count that starts at a line reaches zero, and which lines start a
+// construct. Kept up to date as construct steps rewrite lines in place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/WordSearcher.h"
+
+class CLineIndex {
+public:
+    // Indexes every line, as `searcher` judges them.
+    void Reset(const std::vector<std::string>& lines, CWordSearcher& searcher);
+    // Indexes `line` again after its text has changed.
+    void Update(std::size_t line, const std::string& text, CWordSearcher& searcher);
+
+    // With a count of 1 at `input`, adding 1 for every later line holding "{" and
+    // taking 1 for every line holding "}": the first line where the count is 0, or
+    // the number of lines when it never is.
+    std::size_t ClosingBrace(std::size_t input) const;
+    // The first line at or after `first` that holds if, while, do or switch, or the
+    // number of lines when there is none.
+    std::size_t NextControl(std::size_t first) const;
+
+private:
+    // A segment tree over each line's brace step (+1, 0 or -1): every node keeps the
+    // sum of its range and the lowest running sum within it.
+    struct Range {
+        std::int32_t sum = 0;
+        std::int32_t lowest = 0;
+    };
+    void SetStep(std::size_t line, std::int32_t step);
+    std::size_t FirstReaching(std::size_t node, std::size_t from, std::size_t to, std::size_t start,
+                              std::int32_t& running) const;
+
+    std::size_t m_lines = 0;
+    std::size_t m_leaves = 1;
+    std::vector<Range> m_tree;
+    std::set<std::size_t> m_controls;
+};

@@ -1,0 +1,81 @@
+// How the parser turns the selected text into its prepared lines. The texts start no
+// construct but if, so no construct step rewrites a line after preparation.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/AnalysisFixtures.h"
+
+namespace {
+
+using fixtures::JoinLines;
+
+struct LinesRow {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const LinesRow& row, std::ostream* out) {
+    *out << row.name << ": " << ::testing::PrintToString(row.text);
+}
+
+using LinePreparationTest = fixtures::CNodeListTableTest<LinesRow>;
+
+TEST_P(LinePreparationTest, PreparesLines) {
+    const LinesRow& row = GetParam();
+    const std::vector<std::string> want = row.lines;
+    const std::vector<std::string> got = fixtures::PrepareLines(row.text);
+    EXPECT_EQ(want, got);
+}
+
+const LinesRow kRows[] = {
+    {"CommentsTabsAndPreprocessorWithCrLf",
+     "void CFoo::Bar(int x)\r\n"
+     "{\r\n"
+     "\t/* set up\r\n"
+     "\t   the counter */\r\n"
+     "\tint a = 0; // start\r\n"
+     "#ifdef _DEBUG\r\n"
+     "\tif (x)\r\n"
+     "\t{\r\n"
+     "\t\ta = 1; /* one */\r\n"
+     "\t}\r\n"
+     "}\r\n",
+     {"void CFoo::Bar(int x)", "{", "int a = 0;", "if (x)", "{", "a = 1;", "}", "}"}},
+    {"LineCommentAndCarriageReturnAfterTabs", "\t\tif (x) // check\r\n", {"if (x)"}},
+    {"TabsRemovedOnlyBeforeTheFirstBlank", "  \tx;\n", {"\tx;"}},
+    {"HashCutAfterTrimKeepsTheBlank", "x = 1; # y\n", {"x = 1; "}},
+    {"PreprocessorLineAfterTabIsDropped", "a;\n\t#define N 3\nb;", {"a;", "b;"}},
+    {"FirstLineCommentInStringKeepsTheRealComment",
+     "printf(\"a // b\"); // note\n",
+     {"printf(\"a // b\"); // note"}},
+    {"LineCommentAfterSingleQuoteIsKept", "s = \"ab // c\n", {"s = \"ab // c"}},
+    {"BlockCommentAtLineEnd", "x = 1; /* c */", {"x = 1;"}},
+    {"BlockCommentAtLineEndBeforeCarriageReturn", "x = 1; /* c */\r\n", {"x = 1;"}},
+    {"OnlyTheFirstBlockCommentOfALine", "a /* b */ c /* d */ e", {"a  c /* d */ e"}},
+    {"BlockCommentInStringIsKept", "s = \"/*\"; x;\ny;", {"s = \"/*\"; x;", "y;"}},
+    {"CommentOverFourLines",
+     JoinLines({"a; /* open", "b;", "c;", "d; */ e;", "f;"}),
+     {"a;", "e;", "f;"}},
+    {"UnclosedCommentDropsEveryLaterLine", JoinLines({"a;", "/* open", "b;", "c; }"}), {"a;"}},
+    {"CommentEndInStringLeavesCommentOpen",
+     JoinLines({"/* open", "x = \"*/\";", "y;", "*/ z;"}),
+     {"z;"}},
+    {"CarriageReturnBlankAndCommentLinesAreDropped",
+     "x;\n\r\n   \n// c\n/* d */\n\t\ny;",
+     {"x;", "y;"}},
+    {"CrLfLineEnds", "a;\r\nb;\r\nc;\r\n", {"a;", "b;", "c;"}},
+    {"CarriageReturnsOnlyMakeOneLineCutAtTheFirst", "a;\rb;\rc;\r", {"a;"}},
+    {"LastLineWithoutLineFeed", "a;\nb;", {"a;", "b;"}},
+    {"OneLineWithoutLineFeed", "a;", {"a;"}},
+    {"EmptyText", "", {}},
+    {"BlanksTabsAndLineBreaksOnly", "  \n\n\t \r\n", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, LinePreparationTest, ::testing::ValuesIn(kRows),
+                         fixtures::RowName());
+
+}  // namespace

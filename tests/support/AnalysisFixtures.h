@@ -1,0 +1,98 @@
+// Shared helpers of the analysis, graph and output tests: parsing a text into the
+// process-wide node list, building its graph, describing nodes compactly, and the
+// structural checks every node list must pass.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/Node.h"
+
+namespace fixtures {
+
+// Successors of every node, as list positions, in the order of `children`.
+using Children = std::vector<std::vector<std::int32_t>>;
+
+// The graph as the builder left it.
+struct BuiltGraph {
+    Children children;
+    std::int32_t complexity = 0;
+};
+
+// The fields of a Node that a test sets, all defaulted, so that a hand-built node names
+// only the fields that matter to it: MakeNode({.label = "{...}", .level = 1, .inif = 1}).
+struct NodeFields {
+    std::string label{};
+    std::int32_t level = 0;
+    std::string word{};
+    std::int32_t inwhile = 0;
+    bool haselse = false;
+    bool iselse = false;
+    std::int32_t inelse = 0;
+    std::int32_t indo = 0;
+    std::int32_t inif = 0;
+    std::int32_t casenum = 0;
+    bool incase = false;
+    std::int32_t number = 0;
+};
+Node MakeNode(const NodeFields& fields);
+
+// The lines joined by "\n", without a final line feed.
+std::string JoinLines(std::initializer_list<std::string_view> lines);
+
+// Parses `text` into a fresh node list and returns that list.
+const NodeList& ParseText(const std::string& text);
+// Parses `text` into a fresh node list and returns the parser's prepared lines.
+std::vector<std::string> PrepareLines(const std::string& text);
+// Replaces the node list by hand-built nodes and returns it.
+NodeList& SetNodeList(std::vector<Node> nodes);
+// Builds the graph on the current node list.
+BuiltGraph BuildGraph();
+// Parses `text`, then builds its graph.
+BuiltGraph ParseAndBuild(const std::string& text);
+
+// Positions of each node's children; a child outside the list shows as -1.
+Children ChildPositions(const NodeList& nodes);
+std::int32_t CountEdges(const NodeList& nodes);
+
+// "label|level|word", then "|" and the non-zero counters and set flags, if any:
+// "if (a)|0|if|haselse", "{...}|2||inwhile=1 inif=1", "}|0|".
+std::string DescribeNode(const Node& node);
+std::vector<std::string> DescribeNodes(const NodeList& nodes);
+
+// Every child is another node of the same list, listed once; `number` is the
+// node's position.
+::testing::AssertionResult HoldsLinkedListInvariants(const NodeList& nodes);
+// As the parser leaves a list: no children, `number` 0 everywhere, and the final
+// "}" node at level 0 last.
+::testing::AssertionResult HoldsParsedListInvariants(const NodeList& nodes);
+
+// Starts and ends every test without a node list, so no test sees another's nodes.
+class CNodeListTest : public ::testing::Test {
+protected:
+    void SetUp() override { ReleaseNodeList(); }
+    void TearDown() override { ReleaseNodeList(); }
+};
+
+template <typename Row>
+class CNodeListTableTest : public ::testing::TestWithParam<Row> {
+protected:
+    void SetUp() override { ReleaseNodeList(); }
+    void TearDown() override { ReleaseNodeList(); }
+};
+
+// Names a table row's test after the row's `name`.
+struct RowName {
+    template <typename Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+        return info.param.name;
+    }
+};
+
+}  // namespace fixtures

@@ -1,0 +1,206 @@
+#include "cli/Options.h"
+
+#include <array>
+#include <charconv>
+
+namespace cli {
+namespace {
+
+constexpr std::array<OptionEntry, 4> kOptions{{
+    {OptionId::kOut, "--out", "", "DIR",
+     "Write the files into DIR, which stands for the root of drive C: (default: the "
+     "working directory). DIR must exist and be writable."},
+    {OptionId::kLines, "--lines", "", "FIRST-LAST",
+     "Analyse only lines FIRST to LAST of the input (1-based, inclusive), as they would be "
+     "selected in an editor."},
+    {OptionId::kWait, "--wait", "", "SECONDS",
+     "Wait at most SECONDS for dot to draw graph.png (default: 60). When the time is up, "
+     "dot is stopped and graph.png is not left behind."},
+    {OptionId::kHelp, "--help", "-h", "", "Print this text and exit."},
+}};
+
+// Fills lines of at most kUsageWidth columns, each starting with `indent`.
+constexpr std::size_t kUsageWidth = 80;
+
+std::string Wrap(std::string_view text, std::string_view indent) {
+    std::string wrapped;
+    std::size_t lineLength = 0;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+        if (lineLength > 0 && lineLength + 1 + word.size() > kUsageWidth) {
+            wrapped += "\n";
+            lineLength = 0;
+        }
+        if (lineLength == 0) {
+            wrapped += indent;
+            lineLength = indent.size();
+        } else {
+            wrapped += ' ';
+            ++lineLength;
+        }
+        wrapped += word;
+        lineLength += word.size();
+    }
+    return wrapped + "\n";
+}
+
+const OptionEntry* FindOption(std::string_view name) {
+    for (const OptionEntry& option : kOptions) {
+        if (name == option.name || (!option.shortName.empty() && name == option.shortName)) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::uint32_t> ParseSeconds(std::string_view text) {
+    std::uint32_t seconds = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+    if (text.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+// Stores the value of `option`; returns a usage error, or empty.
+std::string Apply(const OptionEntry& option, std::string_view value, Options& options) {
+    const std::string quoted = std::string(option.name) + " '" + std::string(value) + "'";
+    switch (option.id) {
+        case OptionId::kOut:
+            if (value.empty()) {
+                return "--out needs a directory";
+            }
+            options.outDirectory = value;
+            return "";
+        case OptionId::kLines:
+            options.lines = ParseLineRange(value);
+            return options.lines ? "" : "malformed " + quoted + ": expected FIRST-LAST, e.g. 5-20";
+        case OptionId::kWait: {
+            const std::optional<std::uint32_t> seconds = ParseSeconds(value);
+            if (!seconds) {
+                return "malformed " + quoted + ": expected a whole number of seconds";
+            }
+            options.waitSeconds = *seconds;
+            return "";
+        }
+        case OptionId::kHelp:
+            options.help = true;
+            return "";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::span<const OptionEntry> OptionTable() {
+    return kOptions;
+}
+
+ParseResult ParseOptions(std::span<const char* const> arguments) {
+    ParseResult result;
+    std::optional<std::string> file;
+    bool optionsEnded = false;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string_view argument = arguments[index];
+        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+        if (isOption && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!isOption) {
+            if (file) {
+                result.error = "only one FILE may be given ('" + *file + "' and '" +
+                               std::string(argument) + "')";
+                return result;
+            }
+            file = argument;
+            continue;
+        }
+        // "--name=value" and "--name value" are the same.
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const OptionEntry* option = FindOption(name);
+        if (option == nullptr) {
+            result.error = "unknown option '" + std::string(name) + "'";
+            return result;
+        }
+        std::optional<std::string_view> value;
+        if (equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+        } else if (!option->valueName.empty() && index + 1 < arguments.size()) {
+            value = arguments[++index];
+        }
+        if (option->valueName.empty() && value) {
+            result.error = "option '" + std::string(name) + "' takes no value";
+            return result;
+        }
+        if (!option->valueName.empty() && !value) {
+            result.error = "option '" + std::string(name) + "' needs a value (" +
+                           std::string(option->valueName) + ")";
+            return result;
+        }
+        result.error = Apply(*option, value.value_or(""), result.options);
+        if (!result.error.empty()) {
+            return result;
+        }
+    }
+    if (file) {
+        result.options.input = *file;
+    }
+    return result;
+}
+
+std::string FormatUsage() {
+    std::string synopsis = "    quillmoss";
+    std::string options;
+    for (const OptionEntry& option : kOptions) {
+        std::string form(option.name);
+        if (!option.valueName.empty()) {
+            form += " " + std::string(option.valueName);
+        }
+        if (option.id != OptionId::kHelp) {
+            synopsis += " [" + form + "]";
+        }
+        options += "    ";
+        if (!option.shortName.empty()) {
+            options += std::string(option.shortName) + ", ";
+        }
+        options += form + "\n" + Wrap(option.description, "        ") + "\n";
+    }
+    synopsis += " [FILE | -]\n    quillmoss --help\n";
+
+    return "NAME\n"
+           "    quillmoss - cyclomatic complexity and flow graph of one C or C++ function\n\n"
+           "SYNOPSIS\n" +
+           synopsis +
+           "\n"
+           "DESCRIPTION\n"
+           "    Reads the text of one function from FILE, or from standard input when FILE\n"
+           "    is '-' or not given, builds its control-flow graph, prints its cyclomatic\n"
+           "    complexity and has Graphviz dot draw the graph. The value is the last word\n"
+           "    of the output; on a terminal it is red when it is above 10 (unless NO_COLOR\n"
+           "    is set). The analysis works line by line: keep each if, while, do and\n"
+           "    switch header on a line of its own.\n\n"
+           "OPTIONS\n" +
+           options +
+           "FILES written (into DIR)\n"
+           "    nodes.txt    the nodes the parser found\n"
+           "    tree.txt     the nodes with their links in the flow graph\n"
+           "    output.dot   the flow graph in Graphviz DOT\n"
+           "    graph.png    the picture dot draws from output.dot; absent when dot is\n"
+           "                 missing, fails or runs out of time\n\n"
+           "EXIT STATUS\n"
+           "    0   the value was printed (even when graph.png could not be drawn)\n"
+           "    1   bad input: unreadable FILE, unusable DIR, a --lines range outside the\n"
+           "        text, empty input; no file in DIR was touched\n"
+           "    2   usage error\n\n"
+           "EXAMPLES\n"
+           "    quillmoss examples/while.c\n"
+           "    quillmoss --out /tmp/graph --lines 12-40 src/parser.cpp\n"
+           "    sed -n 12,40p src/parser.cpp | quillmoss --wait 300\n";
+}
+
+}  // namespace cli

@@ -1,1 +1,113 @@
-int main() { return 0; }
+// quillmoss: the command-line front end of the analysis run.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <new>
+#include <span>
+#include <string>
+#include <system_error>
+
+#include "cli/InputFile.h"
+#include "cli/LineSelection.h"
+#include "cli/Options.h"
+#include "cli/OutputDirectory.h"
+#include "cli/PictureWait.h"
+#include "cli/ValueReport.h"
+#include "host/Commands.h"
+#include "platform/Drives.h"
+#include "platform/Shell.h"
+
+namespace {
+
+constexpr int kExitBadInput = 1;
+constexpr int kExitUsage = 2;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "quillmoss: %s\n", message.c_str());
+    return kExitBadInput;
+}
+
+std::string DescribeLines(const cli::LineRange& range) {
+    return "--lines " + std::to_string(range.first) + "-" + std::to_string(range.last);
+}
+
+// Everything is checked before the run, which is the first to write into DIR.
+int Run(const cli::Options& options) {
+    const std::filesystem::path given = options.outDirectory.empty() ? "." : options.outDirectory;
+    if (const std::string problem = cli::CheckOutputDirectory(given); !problem.empty()) {
+        return Fail(problem);
+    }
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::absolute(given, error);
+    if (error) {
+        return Fail("--out '" + given.string() + "': " + error.message());
+    }
+    if (options.lines) {
+        if (const std::string problem = cli::CheckLineRange(*options.lines); !problem.empty()) {
+            return Fail(DescribeLines(*options.lines) + ": " + problem);
+        }
+    }
+
+    std::string bytes;
+    std::string readError;
+    if (!cli::ReadInput(options.input, bytes, readError)) {
+        return Fail(readError);
+    }
+    std::string_view text = bytes;
+    if (options.lines) {
+        const std::optional<std::string_view> selected = cli::SelectLines(text, *options.lines);
+        if (!selected) {
+            return Fail(DescribeLines(*options.lines) + ": " + cli::DescribeInput(options.input) +
+                        " has " + std::to_string(cli::CountLines(text)) + " lines");
+        }
+        text = *selected;
+    }
+    if (text.empty()) {
+        return Fail("Select a function");
+    }
+    constexpr std::int32_t kLongest = std::numeric_limits<std::int32_t>::max();
+    if (text.size() > static_cast<std::size_t>(kLongest)) {
+        return Fail("the text is " + std::to_string(text.size()) + " bytes long; at most " +
+                    std::to_string(kLongest) + " can be analysed");
+    }
+
+    // graph.png is this run's picture or absent, never one left from an earlier run.
+    const std::filesystem::path picture = directory / "graph.png";
+    std::filesystem::remove(picture, error);
+    platform::MapDrive('C', directory);
+    platform::SetCurrentDrive('C');
+    const bool colour = cli::ShouldColourValue();
+    RunAnalysis(text.data(), static_cast<std::int32_t>(text.size()),
+                [colour](std::int32_t value) { cli::PrintValue(value, colour); });
+    cli::FinishPicture(platform::LastShellLaunch(), std::chrono::seconds(options.waitSeconds),
+                       picture);
+
+    if (std::ferror(stdout) != 0) {
+        return Fail("the value could not be written to standard output");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::span<const char* const> command(argv, static_cast<std::size_t>(argc));
+    const cli::ParseResult parsed = cli::ParseOptions(command.subspan(command.empty() ? 0 : 1));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "quillmoss: %s\nTry 'quillmoss --help' for more information.\n",
+                     parsed.error.c_str());
+        return kExitUsage;
+    }
+    if (parsed.options.help) {
+        std::fputs(cli::FormatUsage().c_str(), stdout);
+        return 0;
+    }
+    try {
+        return Run(parsed.options);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");
+    } catch (const std::exception& exception) {
+        return Fail(exception.what());
+    }
+}

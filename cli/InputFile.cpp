@@ -1,0 +1,50 @@
+#include "cli/InputFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <system_error>
+
+namespace cli {
+namespace {
+
+bool ReadAll(int descriptor, std::string& bytes) {
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t count = read(descriptor, buffer, sizeof buffer);
+        if (count == 0) {
+            return true;
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+}  // namespace
+
+std::string DescribeInput(const std::string& name) {
+    return name == "-" ? "standard input" : "'" + name + "'";
+}
+
+bool ReadInput(const std::string& name, std::string& bytes, std::string& error) {
+    const bool isStandardInput = name == "-";
+    const int descriptor = isStandardInput ? STDIN_FILENO : open(name.c_str(), O_RDONLY);
+    // A directory opens fine and fails on read with EISDIR, which names the problem.
+    const bool succeeded = descriptor >= 0 && ReadAll(descriptor, bytes);
+    const int readError = errno;
+    if (descriptor >= 0 && !isStandardInput) {
+        close(descriptor);
+    }
+    if (!succeeded) {
+        error = "cannot read " + DescribeInput(name) + ": " +
+                std::generic_category().message(readError);
+    }
+    return succeeded;
+}
+
+}  // namespace cli

@@ -1,0 +1,50 @@
+// The command line of quillmoss: one table of options, the parser that reads it and the
+// usage text made from it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/LineSelection.h"
+
+namespace cli {
+
+enum class OptionId { kOut, kLines, kWait, kHelp };
+
+struct OptionEntry {
+    OptionId id;
+    std::string_view name;       // "--out"
+    std::string_view shortName;  // "-h", or empty
+    std::string_view valueName;  // "DIR", or empty for an option without a value
+    std::string_view description;
+};
+
+std::span<const OptionEntry> OptionTable();
+
+// What the renderer is given when --wait is not used.
+constexpr std::uint32_t kDefaultWaitSeconds = 60;
+
+struct Options {
+    std::string outDirectory;  // empty: the working directory
+    std::optional<LineRange> lines;
+    std::uint32_t waitSeconds = kDefaultWaitSeconds;
+    std::string input = "-";  // "-": standard input
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // a usage error; empty when the command line is good
+};
+
+// `arguments` excludes the program name. Checks the form of every value; whether a
+// --lines range fits its file is left to the caller, which has the file.
+ParseResult ParseOptions(std::span<const char* const> arguments);
+
+// The man-page-like text of --help.
+std::string FormatUsage();
+
+}  // namespace cli

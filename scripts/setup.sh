@@ -1,0 +1,41 @@
+# shellcheck shell=bash
+# Shared by scripts/run-example and scripts/run-tests: the packages a fresh Debian 12
+# machine lacks, and the build. Sourced, not run.
+
+QUILLMOSS_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+readonly QUILLMOSS_ROOT
+readonly QUILLMOSS_PACKAGES=(g++ cmake ninja-build libgtest-dev libbenchmark-dev graphviz)
+
+# Installs only the packages that are missing, through sudo unless we are root.
+install_missing_packages() {
+    local missing=()
+    local package
+    for package in "${QUILLMOSS_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    if [ "${#missing[@]}" -eq 0 ]; then
+        return
+    fi
+    echo "Installing ${missing[*]}"
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        as_root=(sudo)
+    fi
+    "${as_root[@]}" apt-get update
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds into $1 (relative to the repository root); more arguments go to cmake.
+build_into() {
+    local build_dir="$QUILLMOSS_ROOT/$1"
+    shift
+    cmake -S "$QUILLMOSS_ROOT" -B "$build_dir" -G Ninja "$@"
+    cmake --build "$build_dir"
+}
+
+# Runs the tests of the build in $1 (relative to the repository root).
+test_in() {
+    ctest --test-dir "$QUILLMOSS_ROOT/$1" --output-on-failure -j "$(nproc)"
+}

@@ -1,11 +1,15 @@
 #include "graph/GraphBuilder.h"
 
-#include <algorithm>
-
 CGraphBuilder::CGraphBuilder() : m_nodes(*GetNodeList()), m_position(m_nodes.data()) {}
 
 bool CGraphBuilder::Build() {
     NumberNodes();
+    for (Node& node : m_nodes) {
+        for (const Node* child : node.children) {
+            m_edges.insert(EdgeKey(&node, child));
+        }
+    }
+    m_linked.assign(m_nodes.size(), Linked{});
     while (m_position != End()) {
         Node* const resume = LinkStatement(m_position);
         m_position = resume == m_position ? m_position + 1 : resume;
@@ -35,12 +39,19 @@ void CGraphBuilder::NumberNodes() {
 void CGraphBuilder::AddEdge(Node* from, Node* to) {
     if (!HasEdge(from, to)) {
         from->children.push_back(to);
+        m_edges.insert(EdgeKey(from, to));
     }
 }
 
-bool CGraphBuilder::HasEdge(const Node* from, const Node* to) {
-    return to == from ||
-           std::find(from->children.begin(), from->children.end(), to) != from->children.end();
+bool CGraphBuilder::HasEdge(const Node* from, const Node* to) const {
+    return to == from || m_edges.count(EdgeKey(from, to)) != 0;
+}
+
+std::uint64_t CGraphBuilder::EdgeKey(const Node* from, const Node* to) const {
+    const auto position = [this](const Node* node) {
+        return static_cast<std::uint64_t>(node - m_nodes.data());
+    };
+    return position(from) << 32 | position(to);
 }
 
 Node* CGraphBuilder::ExitScan(Node* from, const Node* reference) const {
@@ -60,6 +71,19 @@ Node* CGraphBuilder::LinkNext(Node* first_statement) {
 }
 
 Node* CGraphBuilder::LinkStatement(Node* node) {
+    Linked& linked = m_linked[static_cast<std::size_t>(node - m_nodes.data())];
+    if (linked.known && linked.generation == m_indoGeneration) {
+        return linked.resume;
+    }
+    const std::uint64_t generation = m_indoGeneration;
+    Node* const resume = Dispatch(node);
+    if (m_indoGeneration == generation) {
+        linked = {true, generation, resume};
+    }
+    return resume;
+}
+
+Node* CGraphBuilder::Dispatch(Node* node) {
     if (node->indo != 0) {
         return LinkDoWhile(node);
     }
@@ -201,7 +225,7 @@ Node* CGraphBuilder::LinkDoWhile(Node* parent) {
         AddEdge(whileofdo, parent);
     }
     for (Node* node = parent; node != whileofdo; ++node) {
-        node->indo = 0;
+        ClearIndo(node);
     }
     WalkTo(parent, whileofdo);
     // No closing node in the list (the text ends inside the loop): the body is linked
@@ -214,6 +238,13 @@ Node* CGraphBuilder::LinkDoWhile(Node* parent) {
         AddEdge(whileofdo, x);
     }
     return whileofdo + 1;
+}
+
+void CGraphBuilder::ClearIndo(Node* node) {
+    if (node->indo != 0) {
+        node->indo = 0;
+        ++m_indoGeneration;
+    }
 }
 
 Node* CGraphBuilder::LinkSwitch(Node* parent) {

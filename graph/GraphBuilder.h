@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 #include "analysis/Node.h"
 #include "analysis/WordSearcher.h"
@@ -31,8 +33,11 @@ private:
     Node* End() const { return m_nodes.data() + m_nodes.size(); }
     void NumberNodes();
     void AddEdge(Node* from, Node* to);
-    static bool HasEdge(const Node* from, const Node* to);
+    bool HasEdge(const Node* from, const Node* to) const;
+    std::uint64_t EdgeKey(const Node* from, const Node* to) const;
     Node* LinkStatement(Node* node);
+    Node* Dispatch(Node* node);
+    void ClearIndo(Node* node);
     Node* LinkNext(Node* first_statement);
     Node* LinkIf(Node* parent, Node* stop);
     Node* LinkIfElse(Node* parent);
@@ -47,4 +52,18 @@ private:
     CWordSearcher m_dictionary;
     NodeList& m_nodes;
     Node* m_position;
+    // Every edge in the list, so that a node with many children is not searched.
+    std::unordered_set<std::uint64_t> m_edges;
+
+    // The walks visit some nodes again (a linker resumes at the last node of a body).
+    // Linking a node adds edges and finds its resume node from the node fields alone,
+    // and of those only `indo` changes during the build; so while no `indo` has been
+    // cleared, linking a node again would only repeat edges it already added.
+    struct Linked {
+        bool known = false;
+        std::uint64_t generation = 0;
+        Node* resume = nullptr;
+    };
+    std::vector<Linked> m_linked;
+    std::uint64_t m_indoGeneration = 0;
 };

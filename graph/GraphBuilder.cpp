@@ -1,5 +1,7 @@
 #include "graph/GraphBuilder.h"
 
+#include <algorithm>
+
 CGraphBuilder::CGraphBuilder() : m_nodes(*GetNodeList()), m_position(m_nodes.data()) {}
 
 bool CGraphBuilder::Build() {
@@ -10,6 +12,7 @@ bool CGraphBuilder::Build() {
         }
     }
     m_linked.assign(m_nodes.size(), Linked{});
+    m_index.Reset(m_nodes, m_dictionary);
     while (m_position != End()) {
         Node* const resume = LinkStatement(m_position);
         m_position = resume == m_position ? m_position + 1 : resume;
@@ -48,10 +51,7 @@ bool CGraphBuilder::HasEdge(const Node* from, const Node* to) const {
 }
 
 std::uint64_t CGraphBuilder::EdgeKey(const Node* from, const Node* to) const {
-    const auto position = [this](const Node* node) {
-        return static_cast<std::uint64_t>(node - m_nodes.data());
-    };
-    return position(from) << 32 | position(to);
+    return static_cast<std::uint64_t>(PositionOf(from)) << 32 | PositionOf(to);
 }
 
 Node* CGraphBuilder::ExitScan(Node* from, const Node* reference) const {
@@ -216,11 +216,7 @@ Node* CGraphBuilder::LinkDoWhile(Node* parent) {
     if (first != End()) {
         AddEdge(parent, first);
     }
-    Node* whileofdo = first;
-    while (whileofdo != End() && !m_dictionary.Search(whileofdo->label, "while") &&
-           !m_dictionary.Search(whileofdo->label, ";")) {
-        ++whileofdo;
-    }
+    Node* const whileofdo = At(m_index.NextLoopEnd(PositionOf(first)));
     if (whileofdo != End()) {
         AddEdge(whileofdo, parent);
     }
@@ -249,10 +245,7 @@ void CGraphBuilder::ClearIndo(Node* node) {
 
 Node* CGraphBuilder::LinkSwitch(Node* parent) {
     Node* s = parent + 1;
-    Node* x = s;
-    while (x != End() && x->level > parent->level) {
-        ++x;
-    }
+    Node* x = At(m_index.NextNotDeeper(PositionOf(parent)));
     // A switch that ends the then-branch of an if leaves past the else branch.
     const auto inElsePart = [](const Node* node) { return node->haselse || node->inelse != 0; };
     if (x != End() && inElsePart(x) && parent->inif != 0) {
@@ -268,10 +261,9 @@ Node* CGraphBuilder::LinkSwitch(Node* parent) {
 }
 
 Node* CGraphBuilder::LinkCase(Node* parent, Node* exit) {
-    Node* next = parent + 1;
-    while (next != End() && !next->incase && next->level >= parent->level) {
-        ++next;
-    }
+    // The next case's first node, or the first node after the switch.
+    Node* const next = At(std::min(m_index.NextCaseStart(PositionOf(parent) + 1),
+                                   m_index.NextShallower(PositionOf(parent))));
     Node* const last = WalkTo(parent, next) - 1;
     if (exit != End()) {
         AddEdge(last, exit);

@@ -13,6 +13,7 @@
 
 #include "analysis/Node.h"
 #include "analysis/WordSearcher.h"
+#include "graph/NodeIndex.h"
 
 class CGraphBuilder {
 public:
@@ -31,6 +32,10 @@ public:
 
 private:
     Node* End() const { return m_nodes.data() + m_nodes.size(); }
+    Node* At(std::size_t position) const { return m_nodes.data() + position; }
+    std::size_t PositionOf(const Node* node) const {
+        return static_cast<std::size_t>(node - m_nodes.data());
+    }
     void NumberNodes();
     void AddEdge(Node* from, Node* to);
     bool HasEdge(const Node* from, const Node* to) const;
@@ -54,6 +59,7 @@ private:
     Node* m_position;
     // Every edge in the list, so that a node with many children is not searched.
     std::unordered_set<std::uint64_t> m_edges;
+    CNodeIndex m_index;
 
     // The walks visit some nodes again (a linker resumes at the last node of a body).
     // Linking a node adds edges and finds its resume node from the node fields alone,

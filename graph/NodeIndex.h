@@ -1,0 +1,30 @@
+// Forward scans of the graph builder, answered from tables made once per build. They
+// depend only on fields the build never changes: levels, labels and case marks.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "analysis/Node.h"
+#include "analysis/WordSearcher.h"
+
+class CNodeIndex {
+public:
+    void Reset(const NodeList& nodes, CWordSearcher& searcher);
+
+    // Positions; the number of nodes stands for the end of the list.
+    // The first node after `node` that lies no deeper than it.
+    std::size_t NextNotDeeper(std::size_t node) const { return m_notDeeper[node]; }
+    // The first node after `node` that lies less deep than it.
+    std::size_t NextShallower(std::size_t node) const { return m_shallower[node]; }
+    // The first node at or after `node` that opens a case branch.
+    std::size_t NextCaseStart(std::size_t node) const { return m_caseStart[node]; }
+    // The first node at or after `node` whose label holds "while" or ";".
+    std::size_t NextLoopEnd(std::size_t node) const { return m_loopEnd[node]; }
+
+private:
+    std::vector<std::size_t> m_notDeeper;
+    std::vector<std::size_t> m_shallower;
+    std::vector<std::size_t> m_caseStart;
+    std::vector<std::size_t> m_loopEnd;
+};

@@ -6,7 +6,7 @@
 namespace cli {
 namespace {
 
-constexpr std::array<OptionEntry, 4> kOptions{{
+constexpr std::array<OptionEntry, 5> kOptions{{
     {OptionId::kOut, "--out", "", "DIR",
      "Write the files into DIR, which stands for the root of drive C: (default: the "
      "working directory). DIR must exist and be writable."},
@@ -16,6 +16,8 @@ constexpr std::array<OptionEntry, 4> kOptions{{
     {OptionId::kWait, "--wait", "", "SECONDS",
      "Wait at most SECONDS for dot to draw graph.png (default: 60). When the time is up, "
      "dot is stopped and graph.png is not left behind."},
+    {OptionId::kNoPicture, "--no-picture", "", "",
+     "Do not start dot: write nodes.txt, tree.txt and output.dot, and no graph.png."},
     {OptionId::kHelp, "--help", "-h", "", "Print this text and exit."},
 }};
 
@@ -86,6 +88,9 @@ std::string Apply(const OptionEntry& option, std::string_view value, Options& op
             options.waitSeconds = *seconds;
             return "";
         }
+        case OptionId::kNoPicture:
+            options.noPicture = true;
+            return "";
         case OptionId::kHelp:
             options.help = true;
             return "";
@@ -154,7 +159,19 @@ ParseResult ParseOptions(std::span<const char* const> arguments) {
 }
 
 std::string FormatUsage() {
-    std::string synopsis = "    quillmoss";
+    // Synopsis lines that grow too long go on under the first option.
+    const std::string command = "    quillmoss";
+    const std::string continuation(command.size(), ' ');
+    std::string synopsis = command;
+    std::size_t lineStart = 0;
+    const auto addToSynopsis = [&](const std::string& item) {
+        if (synopsis.size() - lineStart + 1 + item.size() > kUsageWidth) {
+            synopsis += "\n";
+            lineStart = synopsis.size();
+            synopsis += continuation;
+        }
+        synopsis += " " + item;
+    };
     std::string options;
     for (const OptionEntry& option : kOptions) {
         std::string form(option.name);
@@ -162,7 +179,7 @@ std::string FormatUsage() {
             form += " " + std::string(option.valueName);
         }
         if (option.id != OptionId::kHelp) {
-            synopsis += " [" + form + "]";
+            addToSynopsis("[" + form + "]");
         }
         options += "    ";
         if (!option.shortName.empty()) {
@@ -170,7 +187,8 @@ std::string FormatUsage() {
         }
         options += form + "\n" + Wrap(option.description, "        ") + "\n";
     }
-    synopsis += " [FILE | -]\n    quillmoss --help\n";
+    addToSynopsis("[FILE | -]");
+    synopsis += "\n" + command + " --help\n";
 
     return "NAME\n"
            "    quillmoss - cyclomatic complexity and flow graph of one C or C++ function\n\n"

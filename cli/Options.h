@@ -12,7 +12,7 @@
 
 namespace cli {
 
-enum class OptionId { kOut, kLines, kWait, kHelp };
+enum class OptionId { kOut, kLines, kWait, kNoPicture, kHelp };
 
 struct OptionEntry {
     OptionId id;
@@ -31,6 +31,7 @@ struct Options {
     std::string outDirectory;  // empty: the working directory
     std::optional<LineRange> lines;
     std::uint32_t waitSeconds = kDefaultWaitSeconds;
+    bool noPicture = false;
     std::string input = "-";  // "-": standard input
     bool help = false;
 };

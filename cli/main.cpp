@@ -77,11 +77,14 @@ int Run(const cli::Options& options) {
     std::filesystem::remove(picture, error);
     platform::MapDrive('C', directory);
     platform::SetCurrentDrive('C');
+    platform::AllowShellExecute(!options.noPicture);
     const bool colour = cli::ShouldColourValue();
     RunAnalysis(text.data(), static_cast<std::int32_t>(text.size()),
                 [colour](std::int32_t value) { cli::PrintValue(value, colour); });
-    cli::FinishPicture(platform::LastShellLaunch(), std::chrono::seconds(options.waitSeconds),
-                       picture);
+    if (!options.noPicture) {
+        cli::FinishPicture(platform::LastShellLaunch(), std::chrono::seconds(options.waitSeconds),
+                           picture);
+    }
 
     if (std::ferror(stdout) != 0) {
         return Fail("the value could not be written to standard output");

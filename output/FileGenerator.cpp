@@ -21,14 +21,17 @@ void CFileGenerator::Generate() {
 }
 
 void CFileGenerator::Write(std::ostream& out) {
-    out << "digraph G" << std::endl << "{" << std::endl;
+    out << "digraph G\n{\n";
     // The end is read again before every node.
     while (m_position != m_nodes->data() + m_nodes->size()) {
-        out << '\t' << m_position->number << std::endl;
+        out << '\t' << m_position->number << '\n';
         for (const Node* child : m_position->children) {
-            out << '\t' << m_position->number << " ->" << child->number << std::endl;
+            out << '\t' << m_position->number << " ->" << child->number << '\n';
         }
         ++m_position;
     }
-    out << "}" << std::endl;
+    out << "}\n";
+    // One flush at the end: the bytes are the same as flushing every line, without a
+    // write per line.
+    out.flush();
 }

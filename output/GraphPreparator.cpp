@@ -33,26 +33,27 @@ void CGraphPreparator::DumpTree(std::string path) {
 
 void CGraphPreparator::WriteNodes(std::ostream& out) const {
     for (const Node& node : *m_nodes) {
-        out << node.level << ' ' << node.label << std::endl;
-        out << "inelse " << node.inelse << std::endl;
-        out << "iselse " << (node.iselse ? 1 : 0) << std::endl;
-        out << "inif " << node.inif << std::endl;
-        out << "indo " << node.indo << std::endl;
+        out << node.level << ' ' << node.label << '\n';
+        out << "inelse " << node.inelse << '\n';
+        out << "iselse " << (node.iselse ? 1 : 0) << '\n';
+        out << "inif " << node.inif << '\n';
+        out << "indo " << node.indo << '\n';
         if (!IsFunctionEnd(node)) {
             for (const Node* child : node.children) {
                 WriteIndent(out, node.level);
-                out << "child label " << child->label << std::endl;
+                out << "child label " << child->label << '\n';
             }
         }
-        out << std::endl;
+        out << '\n';
     }
+    out.flush();
 }
 
 void CGraphPreparator::WriteTree(std::ostream& out) const {
     for (const Node& node : *m_nodes) {
         const auto line = [&](const char* key, const auto& value) {
             WriteIndent(out, node.level);
-            out << key << value << std::endl;
+            out << key << value << '\n';
         };
         line("node number ", node.number);
         line("label ", node.label);
@@ -72,8 +73,9 @@ void CGraphPreparator::WriteTree(std::ostream& out) const {
                 line("child number ", child->number);
             }
         }
-        out << std::endl;
+        out << '\n';
     }
+    out.flush();
 }
 
 void CGraphPreparator::WriteIndent(std::ostream& out, std::int32_t count) {

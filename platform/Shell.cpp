@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include <sys/wait.h>
+#include <atomic>
 #include <csignal>
 #include <mutex>
 #include <system_error>
@@ -29,6 +30,7 @@ constexpr HINSTANCE kStarted = 42;
 constexpr HINSTANCE kBadFormat = 11;
 
 thread_local std::uint32_t t_lastError = 0;
+std::atomic<bool> g_allowed{true};
 
 struct LaunchRecord {
     std::mutex mutex;
@@ -80,6 +82,10 @@ SpawnFailure TranslateSpawnError(int error) {
 HINSTANCE ShellExecute(HWND /*owner*/, const char* verb, const char* file, const char* parameters,
                        const char* directory, int showCommand) {
     const std::string asked = file != nullptr ? file : "";
+    if (!g_allowed) {
+        return Fail(SE_ERR_ACCESSDENIED, kErrorAccessDenied, asked,
+                    "starting programs is turned off");
+    }
     if (verb != nullptr && !EqualsIgnoringCase(verb, "open")) {
         return Fail(SE_ERR_NOASSOC, kErrorNoAssociation, asked,
                     "the verb \"" + std::string(verb) + "\" is not supported");
@@ -128,6 +134,10 @@ HINSTANCE ShellExecute(HWND /*owner*/, const char* verb, const char* file, const
     }
     Record(ShellLaunch{program->string(), std::move(process), ""});
     return kStarted;
+}
+
+void AllowShellExecute(bool allowed) {
+    g_allowed = allowed;
 }
 
 std::uint32_t GetLastError() {

@@ -37,6 +37,10 @@ constexpr HINSTANCE SE_ERR_NOASSOC = 31;  // verb not supported
 HINSTANCE ShellExecute(HWND owner, const char* verb, const char* file, const char* parameters,
                        const char* directory, int showCommand);
 
+// A front end that wants no program started (a run without its picture) turns this off;
+// ShellExecute then starts nothing and fails with SE_ERR_ACCESSDENIED. On by default.
+void AllowShellExecute(bool allowed);
+
 // The thread's last error code, as set by the last failing call.
 std::uint32_t GetLastError();
 

@@ -154,3 +154,13 @@ TEST(Usage, FitsEightyColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OptionsTest, NoPictureTakesNoValue) {
+    EXPECT_TRUE(Parse({"--no-picture", "f.c"}).options.noPicture);
+    EXPECT_FALSE(Parse({"f.c"}).options.noPicture);
+    EXPECT_NE(Parse({"--no-picture=yes"}).error.find("takes no value"), std::string::npos);
+}
+
+}  // namespace

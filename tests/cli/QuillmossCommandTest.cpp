@@ -396,3 +396,25 @@ INSTANTIATE_TEST_SUITE_P(Table, QuillmossExample,
                          });
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuillmossCommand, NoPictureStartsNothingAndLeavesTheOtherFiles) {
+    const fs::path marker = In("dot-ran");
+    const fs::path bin = FakeDot("touch '" + marker.string() + "'");
+    Write(In("f.c"), kWhileText);
+    const CommandResult result = Run({{"--out", Dir().string(), "--no-picture", In("f.c").string()},
+                                      "",
+                                      {"PATH=" + bin.string()},
+                                      {},
+                                      false});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_FALSE(fs::exists(Dir() / "graph.png"));
+    for (const char* file : {"nodes.txt", "tree.txt", "output.dot"}) {
+        EXPECT_TRUE(fs::is_regular_file(Dir() / file)) << file;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The analysis stage by stage, as RunAnalysis chains them, with every writer on a
+// string: parse, node dump, graph and value, tree dump, DOT text, release.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "analysis/Node.h"
+#include "analysis/Parser.h"
+#include "fuzz/Invariants.h"
+#include "fuzz/StageStack.h"
+#include "graph/GraphBuilder.h"
+#include "output/FileGenerator.h"
+#include "output/GraphPreparator.h"
+#include "platform/Stack.h"
+
+using fuzz::Require;
+
+namespace {
+
+// The dumps list the children of every node but the function's end.
+std::size_t DumpedEdges(const NodeList& nodes) {
+    std::size_t edges = 0;
+    for (const Node& node : nodes) {
+        if (node.label != "}") {
+            edges += node.children.size();
+        }
+    }
+    return edges;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0 || size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        return 0;
+    }
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const auto length = static_cast<std::int32_t>(size);
+    const std::size_t stack = fuzz::StageStackFor(text);
+
+    CParser parser;
+    platform::RunWithStack(stack, [&] { parser.Parse(text, length); });
+    const NodeList& nodes = *GetNodeList();
+    fuzz::CheckParsedList(nodes);
+
+    CGraphPreparator dumps;
+    std::ostringstream nodeDump;
+    dumps.WriteNodes(nodeDump);
+    Require(fuzz::CountDumpLines(nodeDump.str(), "inelse ") == nodes.size());
+    Require(fuzz::CountDumpLines(nodeDump.str(), "child label ") == 0);
+
+    CGraphBuilder builder;
+    platform::RunWithStack(stack, [&] { Require(builder.Build()); });
+    const fuzz::Graph graph = fuzz::CheckLinkedList(nodes);
+    const std::int32_t value = builder.GetComplexity();
+    Require(value == fuzz::ComplexityOf(graph));
+    Require(builder.GetComplexity() == value);
+
+    std::ostringstream treeDump;
+    dumps.WriteTree(treeDump);
+    Require(fuzz::CountDumpLines(treeDump.str(), "node number ") == nodes.size());
+    Require(fuzz::CountDumpLines(treeDump.str(), "child number ") == DumpedEdges(nodes));
+
+    {
+        CFileGenerator generator("c:\\output.dot");
+        std::ostringstream dot;
+        generator.Write(dot);
+        Require(fuzz::ReadDot(dot.str()) == graph);
+        builder.ReleaseNodes();
+    }
+    Require(GetNodeList()->empty());
+    ReleaseNodeList();
+    return 0;
+}

@@ -12,6 +12,8 @@ bool CGraphBuilder::Build() {
         }
     }
     m_linked.assign(m_nodes.size(), Linked{});
+    m_indoCleared.Reset(m_nodes.size());
+    m_pendingIndo.Reset(m_nodes);
     m_index.Reset(m_nodes, m_dictionary);
     while (m_position != End()) {
         Node* const resume = LinkStatement(m_position);
@@ -71,20 +73,26 @@ Node* CGraphBuilder::LinkNext(Node* first_statement) {
 }
 
 Node* CGraphBuilder::LinkStatement(Node* node) {
-    Linked& linked = m_linked[static_cast<std::size_t>(node - m_nodes.data())];
-    if (linked.known && linked.generation == m_indoGeneration) {
+    const std::size_t position = PositionOf(node);
+    Linked& linked = m_linked[position];
+    if (linked.known && m_indoCleared.LatestIn(position, linked.lastRead) <= linked.time) {
+        m_lastIndoRead = std::max(m_lastIndoRead, linked.lastRead);
         return linked.resume;
     }
-    const std::uint64_t generation = m_indoGeneration;
+    const std::size_t outerLastRead = m_lastIndoRead;
+    m_lastIndoRead = position;
+    const std::uint64_t before = m_indoCleared.Now();
     Node* const resume = Dispatch(node);
-    if (m_indoGeneration == generation) {
-        linked = {true, generation, resume};
+    // A link that cleared `indo` itself would not be repeated by linking again.
+    if (m_indoCleared.Now() == before) {
+        linked = {true, before, m_lastIndoRead, resume};
     }
+    m_lastIndoRead = std::max(outerLastRead, m_lastIndoRead);
     return resume;
 }
 
 Node* CGraphBuilder::Dispatch(Node* node) {
-    if (node->indo != 0) {
+    if (ReadIndo(node) != 0) {
         return LinkDoWhile(node);
     }
     if (node->haselse) {
@@ -158,7 +166,7 @@ Node* CGraphBuilder::LinkIfElse(Node* parent) {
     }
     // Skip else branches nested in the then-branch; a do-while starts one level deeper.
     while (x != End() && x->level != parent->level + 1 &&
-           !(x->indo != 0 && x->level == parent->level + 2)) {
+           !(ReadIndo(x) != 0 && x->level == parent->level + 2)) {
         ++x;
     }
     // No else branch in the list (the text ends inside the if): link it as a plain if.
@@ -220,8 +228,10 @@ Node* CGraphBuilder::LinkDoWhile(Node* parent) {
     if (whileofdo != End()) {
         AddEdge(whileofdo, parent);
     }
-    for (Node* node = parent; node != whileofdo; ++node) {
-        ClearIndo(node);
+    const std::size_t stop = PositionOf(whileofdo);
+    for (std::size_t position = m_pendingIndo.NextFrom(PositionOf(parent)); position < stop;
+         position = m_pendingIndo.NextFrom(position + 1)) {
+        ClearIndo(At(position));
     }
     WalkTo(parent, whileofdo);
     // No closing node in the list (the text ends inside the loop): the body is linked
@@ -239,8 +249,14 @@ Node* CGraphBuilder::LinkDoWhile(Node* parent) {
 void CGraphBuilder::ClearIndo(Node* node) {
     if (node->indo != 0) {
         node->indo = 0;
-        ++m_indoGeneration;
+        m_indoCleared.Change(PositionOf(node));
+        m_pendingIndo.Cleared(PositionOf(node));
     }
+}
+
+std::int32_t CGraphBuilder::ReadIndo(const Node* node) {
+    m_lastIndoRead = std::max(m_lastIndoRead, PositionOf(node));
+    return node->indo;
 }
 
 Node* CGraphBuilder::LinkSwitch(Node* parent) {

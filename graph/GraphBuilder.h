@@ -13,7 +13,9 @@
 
 #include "analysis/Node.h"
 #include "analysis/WordSearcher.h"
+#include "graph/LatestChange.h"
 #include "graph/NodeIndex.h"
+#include "graph/PendingIndo.h"
 
 class CGraphBuilder {
 public:
@@ -43,6 +45,7 @@ private:
     Node* LinkStatement(Node* node);
     Node* Dispatch(Node* node);
     void ClearIndo(Node* node);
+    std::int32_t ReadIndo(const Node* node);
     Node* LinkNext(Node* first_statement);
     Node* LinkIf(Node* parent, Node* stop);
     Node* LinkIfElse(Node* parent);
@@ -62,14 +65,18 @@ private:
     CNodeIndex m_index;
 
     // The walks visit some nodes again (a linker resumes at the last node of a body).
-    // Linking a node adds edges and finds its resume node from the node fields alone,
-    // and of those only `indo` changes during the build; so while no `indo` has been
-    // cleared, linking a node again would only repeat edges it already added.
+    // Linking a node adds edges and finds its resume node from node fields of which only
+    // `indo` changes during the build; the link reads `indo` of nodes from itself up to
+    // some later one. While no `indo` in that range has been cleared, linking the node
+    // again would only repeat the edges it added.
     struct Linked {
         bool known = false;
-        std::uint64_t generation = 0;
+        std::uint64_t time = 0;    // m_indoCleared.Now() when it was linked
+        std::size_t lastRead = 0;  // the furthest position whose `indo` it read
         Node* resume = nullptr;
     };
     std::vector<Linked> m_linked;
-    std::uint64_t m_indoGeneration = 0;
+    CLatestChange m_indoCleared;
+    CPendingIndo m_pendingIndo;
+    std::size_t m_lastIndoRead = 0;
 };

@@ -59,12 +59,15 @@ std::uint64_t CGraphBuilder::EdgeKey(const Node* from, const Node* to) const {
 Node* CGraphBuilder::ExitScan(Node* from, const Node* reference) const {
     // Stops at the first node less deeply nested than `reference` that lies in its case
     // or outside every switch.
-    Node* x = from;
-    while (x != End() &&
-           (x->level >= reference->level || (x->casenum != reference->casenum && x->casenum > 0))) {
+    std::size_t x = PositionOf(from);
+    while ((x = m_index.NextBelow(x, reference->level)) < m_nodes.size()) {
+        const Node& node = m_nodes[x];
+        if (node.casenum == reference->casenum || node.casenum <= 0) {
+            break;
+        }
         ++x;
     }
-    return x;
+    return At(x);
 }
 
 Node* CGraphBuilder::LinkNext(Node* first_statement) {

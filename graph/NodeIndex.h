@@ -21,10 +21,20 @@ public:
     std::size_t NextCaseStart(std::size_t node) const { return m_caseStart[node]; }
     // The first node at or after `node` whose label holds "while" or ";".
     std::size_t NextLoopEnd(std::size_t node) const { return m_loopEnd[node]; }
+    // The first node at or after `node` whose level is below `level`.
+    std::size_t NextBelow(std::size_t node, int level) const;
 
 private:
+    void ResetLevels(const NodeList& nodes);
+    std::size_t FirstBelow(std::size_t tree, std::size_t from, std::size_t to, std::size_t start,
+                           int level) const;
+
     std::vector<std::size_t> m_notDeeper;
     std::vector<std::size_t> m_shallower;
     std::vector<std::size_t> m_caseStart;
     std::vector<std::size_t> m_loopEnd;
+    // A segment tree of the lowest level in each range of positions.
+    std::size_t m_nodes = 0;
+    std::size_t m_leaves = 1;
+    std::vector<int> m_lowest;
 };

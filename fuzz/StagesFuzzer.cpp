@@ -9,8 +9,8 @@
 #include "analysis/Node.h"
 #include "analysis/Parser.h"
 #include "fuzz/Invariants.h"
-#include "fuzz/StageStack.h"
 #include "graph/GraphBuilder.h"
+#include "host/WalkStack.h"
 #include "output/FileGenerator.h"
 #include "output/GraphPreparator.h"
 #include "platform/Stack.h"
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string text(reinterpret_cast<const char*>(data), size);
     const auto length = static_cast<std::int32_t>(size);
-    const std::size_t stack = fuzz::StageStackFor(text);
+    const std::size_t stack = WalkStackFor(text);
 
     CParser parser;
     platform::RunWithStack(stack, [&] { parser.Parse(text, length); });

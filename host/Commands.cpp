@@ -2,29 +2,18 @@
 #include "host/Commands.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <string>
 
 #include "analysis/Node.h"
 #include "analysis/Parser.h"
 #include "graph/GraphBuilder.h"
+#include "host/WalkStack.h"
 #include "output/FileGenerator.h"
 #include "output/GraphPreparator.h"
 #include "platform/Shell.h"
 #include "platform/Stack.h"
 
 namespace {
-
-// The parser and the graph builder recurse once per level of nesting, and a text of n
-// lines nests at most n deep. This much stack per line covers a level of both walks,
-// sanitizer builds included; it is reserved, and only what the walk touches is used.
-constexpr std::size_t kStackPerLine = 16 * 1024;
-constexpr std::size_t kBaseStack = 8 * 1024 * 1024;
-
-std::size_t StackFor(const std::string& text) {
-    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    return kBaseStack + lines * kStackPerLine;
-}
 
 // Releases the node list on every way out of the run, an exception included.
 struct NodeListRelease {
@@ -41,7 +30,7 @@ void RunAnalysis(const char* sourceText, std::int32_t length,
     const NodeListRelease release;
     CParser parser;
     const std::string text(sourceText, static_cast<std::size_t>(std::max(length, 0)));
-    const std::size_t stack = StackFor(text);
+    const std::size_t stack = WalkStackFor(text);
     platform::RunWithStack(stack, [&] { parser.Parse(text, length); });
 
     CGraphPreparator dumps;

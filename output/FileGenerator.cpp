@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "output/TextBuffer.h"
 #include "platform/File.h"
 
 CFileGenerator::CFileGenerator(const std::string& path)
@@ -21,17 +22,16 @@ void CFileGenerator::Generate() {
 }
 
 void CFileGenerator::Write(std::ostream& out) {
-    out << "digraph G\n{\n";
+    CTextBuffer text(out);
+    (text << "digraph G").EndLine();
+    (text << "{").EndLine();
     // The end is read again before every node.
     while (m_position != m_nodes->data() + m_nodes->size()) {
-        out << '\t' << m_position->number << '\n';
+        (text << '\t' << m_position->number).EndLine();
         for (const Node* child : m_position->children) {
-            out << '\t' << m_position->number << " ->" << child->number << '\n';
+            (text << '\t' << m_position->number << " ->" << child->number).EndLine();
         }
         ++m_position;
     }
-    out << "}\n";
-    // One flush at the end: the bytes are the same as flushing every line, without a
-    // write per line.
-    out.flush();
+    (text << "}").EndLine();
 }

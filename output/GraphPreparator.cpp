@@ -1,5 +1,6 @@
 #include "output/GraphPreparator.h"
 
+#include "output/TextBuffer.h"
 #include "platform/File.h"
 
 namespace {
@@ -32,28 +33,29 @@ void CGraphPreparator::DumpTree(std::string path) {
 }
 
 void CGraphPreparator::WriteNodes(std::ostream& out) const {
+    CTextBuffer text(out);
     for (const Node& node : *m_nodes) {
-        out << node.level << ' ' << node.label << '\n';
-        out << "inelse " << node.inelse << '\n';
-        out << "iselse " << (node.iselse ? 1 : 0) << '\n';
-        out << "inif " << node.inif << '\n';
-        out << "indo " << node.indo << '\n';
+        (text << node.level << ' ' << node.label).EndLine();
+        (text << "inelse " << node.inelse).EndLine();
+        (text << "iselse " << (node.iselse ? 1 : 0)).EndLine();
+        (text << "inif " << node.inif).EndLine();
+        (text << "indo " << node.indo).EndLine();
         if (!IsFunctionEnd(node)) {
             for (const Node* child : node.children) {
-                WriteIndent(out, node.level);
-                out << "child label " << child->label << '\n';
+                WriteIndent(text, node.level);
+                (text << "child label " << child->label).EndLine();
             }
         }
-        out << '\n';
+        text.EndLine();
     }
-    out.flush();
 }
 
 void CGraphPreparator::WriteTree(std::ostream& out) const {
+    CTextBuffer text(out);
     for (const Node& node : *m_nodes) {
-        const auto line = [&](const char* key, const auto& value) {
-            WriteIndent(out, node.level);
-            out << key << value << '\n';
+        const auto line = [&](std::string_view key, const auto& value) {
+            WriteIndent(text, node.level);
+            (text << key << value).EndLine();
         };
         line("node number ", node.number);
         line("label ", node.label);
@@ -73,14 +75,10 @@ void CGraphPreparator::WriteTree(std::ostream& out) const {
                 line("child number ", child->number);
             }
         }
-        out << '\n';
+        text.EndLine();
     }
-    out.flush();
 }
 
-void CGraphPreparator::WriteIndent(std::ostream& out, std::int32_t count) {
-    out << count;
-    if (count > 0) {
-        out << std::string(static_cast<std::size_t>(count), '\t');
-    }
+void CGraphPreparator::WriteIndent(CTextBuffer& text, std::int32_t count) {
+    (text << count).Tabs(count);
 }

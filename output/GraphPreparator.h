@@ -9,6 +9,8 @@
 
 #include "analysis/Node.h"
 
+class CTextBuffer;
+
 class CGraphPreparator {
 public:
     // Takes the node list from GetNodeList(); does not own it.
@@ -27,7 +29,7 @@ public:
 
 private:
     // The count in decimal, then that many tabs.
-    static void WriteIndent(std::ostream& out, std::int32_t count);
+    static void WriteIndent(CTextBuffer& text, std::int32_t count);
 
     NodeList* m_nodes;
     std::ofstream m_stream;

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <limits>
 
@@ -87,9 +88,30 @@ bool StartOnStack(const CMappedStack& stack, StackCall& call, pthread_t& thread)
     return started;
 }
 
+// How much of the calling thread's stack lies below this frame; 0 when unknown.
+std::size_t StackLeft() {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
+        return 0;
+    }
+    void* lowest = nullptr;
+    std::size_t size = 0;
+    const bool known = pthread_attr_getstack(&attributes, &lowest, &size) == 0;
+    pthread_attr_destroy(&attributes);
+    const char here = 0;
+    const auto address = reinterpret_cast<std::uintptr_t>(&here);
+    const auto bottom = reinterpret_cast<std::uintptr_t>(lowest);
+    return known && address > bottom ? address - bottom : 0;
+}
+
 }  // namespace
 
 void RunWithStack(std::size_t bytes, const std::function<void()>& body) {
+    // Most functions are small: a thread of their own would only cost its start.
+    if (bytes <= StackLeft()) {
+        body();
+        return;
+    }
     StackCall call{body, nullptr};
     const CMappedStack stack(bytes);
     pthread_t thread;

@@ -10,8 +10,9 @@
 
 namespace platform {
 
-// Calls `body` on a thread whose stack holds at least `bytes`, and returns when it has
-// returned. An exception thrown by `body` is rethrown here.
+// Calls `body` with at least `bytes` of stack, and returns when it has returned: on the
+// calling thread when that much of its stack is left, else on a thread of its own. An
+// exception thrown by `body` is rethrown here.
 void RunWithStack(std::size_t bytes, const std::function<void()>& body);
 
 }  // namespace platform

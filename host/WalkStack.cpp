@@ -1,0 +1,21 @@
+#include "host/WalkStack.h"
+
+#include <algorithm>
+
+namespace {
+
+// Covers a level of both walks, sanitizer builds included (measured there: about
+// 1.6 KiB per line for a chain of one-line ifs). Only what a walk touches is used.
+constexpr std::size_t kStackPerLine = 16 * 1024;
+constexpr std::size_t kBaseStack = 1024 * 1024;
+
+}  // namespace
+
+std::size_t WalkStackForLines(std::size_t lines) {
+    return kBaseStack + lines * kStackPerLine;
+}
+
+std::size_t WalkStackFor(std::string_view text) {
+    return WalkStackForLines(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                             1);
+}

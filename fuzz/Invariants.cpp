@@ -113,18 +113,22 @@ std::int64_t ComplexityOf(const Graph& graph) {
 }
 
 std::size_t CountDumpLines(const std::string& dump, std::string_view key) {
+    // Found with the library's search, which runs uninstrumented: dumps of a hundred
+    // megabytes are searched several times per input.
     std::size_t count = 0;
-    std::string_view rest(dump);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (!line.empty() && line[0] == '-') {
-            line.remove_prefix(1);
+    for (std::size_t found = dump.find(key); found != std::string::npos;
+         found = dump.find(key, found + 1)) {
+        std::size_t start = found;
+        while (start > 0 && dump[start - 1] == '\t') {
+            --start;
         }
-        line.remove_prefix(std::min(line.find_first_not_of("0123456789"), line.size()));
-        line.remove_prefix(std::min(line.find_first_not_of('\t'), line.size()));
-        if (line.substr(0, key.size()) == key) {
+        while (start > 0 && dump[start - 1] >= '0' && dump[start - 1] <= '9') {
+            --start;
+        }
+        if (start > 0 && dump[start - 1] == '-') {
+            --start;
+        }
+        if (start == 0 || dump[start - 1] == '\n') {
             ++count;
         }
     }

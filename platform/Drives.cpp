@@ -41,8 +41,10 @@ std::string WithSlashes(std::string_view windowsPath) {
 // `rest` is what follows the drive ("\dir\file" or "dir\file"); both are taken from the
 // drive's root, and ".." never climbs above it, as on Windows.
 std::filesystem::path UnderRoot(const std::filesystem::path& root, std::string_view rest) {
+    std::string rooted = "/";
+    rooted += WithSlashes(rest);
     const std::filesystem::path inside =
-        std::filesystem::path("/" + WithSlashes(rest)).lexically_normal().relative_path();
+        std::filesystem::path(rooted).lexically_normal().relative_path();
     return inside.empty() ? root : root / inside;
 }
 

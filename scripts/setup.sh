@@ -6,11 +6,16 @@ QUILLMOSS_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly QUILLMOSS_ROOT
 readonly QUILLMOSS_PACKAGES=(g++ cmake ninja-build libgtest-dev libbenchmark-dev graphviz)
 
-# Installs only the packages that are missing, through sudo unless we are root.
+# Installs only the packages that are missing (those named, or the build's own), through
+# sudo unless we are root.
 install_missing_packages() {
+    local wanted=("$@")
+    if [ "${#wanted[@]}" -eq 0 ]; then
+        wanted=("${QUILLMOSS_PACKAGES[@]}")
+    fi
     local missing=()
     local package
-    for package in "${QUILLMOSS_PACKAGES[@]}"; do
+    for package in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
         fi

@@ -123,7 +123,7 @@ TEST_P(RunAnalysisRobustnessTest, GivesAWellFormedGraph) {
 INSTANTIATE_TEST_SUITE_P(OddTexts, RunAnalysisRobustnessTest, ::testing::ValuesIn(OddTexts()),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// Nesting 10,000 deep must not overflow the stack. The dumps of such a function run to
+// Nesting 100,000 deep must not overflow the stack. The dumps of such a function run to
 // hundreds of megabytes of indentation, so these runs write to a drive that names no
 // directory; only the walks are under test.
 struct DeepText {
@@ -131,7 +131,7 @@ struct DeepText {
     std::string open;
     std::string inner;
     std::string close;
-    int repeats;  // of the whole pattern, so that it nests 10,000 levels deep
+    int repeats;  // of the whole pattern, so that it nests 100,000 levels deep
 };
 
 class RunAnalysisDepthTest : public ::testing::TestWithParam<DeepText> {
@@ -140,7 +140,7 @@ protected:
     void TearDown() override { platform::ResetDrives(); }
 };
 
-TEST_P(RunAnalysisDepthTest, TenThousandLevelsComplete) {
+TEST_P(RunAnalysisDepthTest, HundredThousandLevelsComplete) {
     const DeepText& deep = GetParam();
     const std::string text = Nested(deep.open, deep.inner, deep.close, deep.repeats);
     std::vector<std::int32_t> shown;
@@ -153,12 +153,12 @@ TEST_P(RunAnalysisDepthTest, TenThousandLevelsComplete) {
 
 INSTANTIATE_TEST_SUITE_P(
     Nestings, RunAnalysisDepthTest,
-    ::testing::Values(DeepText{"BracedIfs", "if (a)\n{\n", "x;\n", "}\n", 10000},
-                      DeepText{"Whiles", "while (a)\n{\n", "x;\n", "}\n", 10000},
-                      DeepText{"DoLoops", "do\n{\n", "if (a) x;\n", "} while (a);\n", 10000},
-                      DeepText{"Switches", "switch (a)\n{\ncase 1:\n{\n", "x;\n", "}\n}\n", 5000},
+    ::testing::Values(DeepText{"BracedIfs", "if (a)\n{\n", "x;\n", "}\n", 100000},
+                      DeepText{"Whiles", "while (a)\n{\n", "x;\n", "}\n", 100000},
+                      DeepText{"DoLoops", "do\n{\n", "if (a) x;\n", "} while (a);\n", 100000},
+                      DeepText{"Switches", "switch (a)\n{\ncase 1:\n{\n", "x;\n", "}\n}\n", 50000},
                       DeepText{"Mix", "if (a)\n{\nwhile (b)\n{\ndo\n{\nswitch (c)\n{\ncase 1:\n",
-                               "x;\n", "}\n} while (d);\n}\n}\n", 2500}),
+                               "x;\n", "}\n} while (d);\n}\n}\n", 25000}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -97,7 +97,7 @@ const Shape kShapes[] = {
 
 TEST(DifferentialTest, NestedShapesAtEveryDepth) {
     for (const Shape& shape : kShapes) {
-        for (const int depth : {1, 2, 10, 100, 300}) {
+        for (const int depth : {1, 2, 10, 100, 1000}) {
             ExpectSameAsReference(std::string(shape.name) + " x" + std::to_string(depth),
                                   Nested(shape.open, shape.inner, shape.close, depth));
         }

@@ -118,3 +118,10 @@ bool CParser::Holds(Position position, const char* word) {
 void CParser::Reindex(Position position) {
     m_index.Update(position, m_lines[position], m_dictionary);
 }
+
+void CParser::CutAfter(std::string& line, std::string_view marker) {
+    const std::size_t found = line.find(marker);
+    if (found != std::string::npos) {
+        line.erase(0, found + marker.size());
+    }
+}

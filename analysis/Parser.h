@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/LineIndex.h"
@@ -69,6 +70,8 @@ private:
     Position ParseIfElse(Position input);
     Position ParseElse(Position input);
     static void CutAfterElse(std::string& line);
+    // Drops everything up to and including the first `marker`, if the line holds one.
+    static void CutAfter(std::string& line, std::string_view marker);
 
     // While and do loops.
     Position ParseWhile(Position input);

@@ -54,8 +54,5 @@ CParser::Position CParser::ParseElse(Position input) {
 }
 
 void CParser::CutAfterElse(std::string& line) {
-    const std::size_t found = line.find("else");
-    if (found != std::string::npos) {
-        line.erase(0, found + 4);
-    }
+    CutAfter(line, "else");
 }

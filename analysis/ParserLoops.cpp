@@ -61,8 +61,5 @@ CParser::Position CParser::ParseDo(Position input) {
 }
 
 void CParser::CutAfterBrace(std::string& line) {
-    const std::size_t found = line.find('}');
-    if (found != std::string::npos) {
-        line.erase(0, found + 1);
-    }
+    CutAfter(line, "}");
 }

@@ -93,8 +93,5 @@ CParser::Position CParser::ParseCase(Position input) {
 }
 
 void CParser::CutAfterColon(std::string& line) {
-    const std::size_t found = line.find(':');
-    if (found != std::string::npos) {
-        line.erase(0, found + 1);
-    }
+    CutAfter(line, ":");
 }

@@ -2,6 +2,7 @@
 // construct step.
 #include "analysis/Parser.h"
 
+#include <algorithm>
 #include <utility>
 
 CParser::CParser() : m_nodes(GetNodeList()) {}
@@ -58,9 +59,9 @@ CParser::Position CParser::ParseBody(Position input) {
             m_haselse = false;
             return Next(close);
         }
-        WalkTo(j, close);
+        const Position reached = WalkTo(j, close);
         --m_level;
-        return Next(close);
+        return ResumeAfter(close, reached);
     }
     ++m_level;
     const Position resume = ParseStatement(j);
@@ -72,6 +73,12 @@ CParser::Position CParser::ParseBody(Position input) {
     }
     --m_level;
     return j;
+}
+
+// The line after a body's closing line; or, when a construct in the body ran past that
+// line, the line where it stopped, so that no line is parsed twice.
+CParser::Position CParser::ResumeAfter(Position close, Position reached) const {
+    return std::max(Next(close), reached);
 }
 
 bool CParser::FindOpeningBrace(Position& position) {

@@ -56,6 +56,7 @@ private:
     Position ParseStatement(Position input);
     Position ParseBody(Position input);
     Position WalkTo(Position from, Position close);
+    Position ResumeAfter(Position close, Position reached) const;
     bool FindOpeningBrace(Position& position);
     Position FindClosingBrace(Position input);
     bool IsPlainBlock(Position first, Position last);

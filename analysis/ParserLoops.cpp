@@ -19,6 +19,7 @@ CParser::Position CParser::ParseDo(Position input) {
         ++m_level;
         // The do line is never part of its own body.
         const Position start = j == input ? Next(input) : j;
+        Position reached = start;
         if (IsPlainBlock(start, close)) {
             AddNode(m_blockLabel, "do");
             m_incase = false;
@@ -32,7 +33,7 @@ CParser::Position CParser::ParseDo(Position input) {
                 AddNode(m_lines[close], "do");
             }
         } else {
-            WalkTo(start, close);
+            reached = WalkTo(start, close);
             --m_indo;
             if (close < End()) {
                 AddNode(m_lines[close], m_empty);
@@ -40,7 +41,7 @@ CParser::Position CParser::ParseDo(Position input) {
             m_incase = false;
         }
         --m_level;
-        return Next(close);
+        return ResumeAfter(close, reached);
     }
     // A body of one line, whatever it holds, then the closing line.
     ++m_level;

@@ -1,4 +1,6 @@
 // Switch statements and their case and default branches.
+#include <algorithm>
+
 #include "analysis/Parser.h"
 
 namespace {
@@ -55,8 +57,8 @@ CParser::Position CParser::ParseCase(Position input) {
         if (IsPlainBlock(k, close)) {
             AddNode(m_blockLabel, "case");
         } else {
-            WalkTo(k, close);
-            k = close;
+            // Where a construct ran past the closing line, scanning goes on after it.
+            k = std::max(close, WalkTo(k, close));
         }
         m_incase = false;
         --m_level;

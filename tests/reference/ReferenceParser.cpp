@@ -64,9 +64,9 @@ CParser::Position CParser::ParseBody(Position input) {
             m_haselse = false;
             return Next(close);
         }
-        WalkTo(j, close);
+        const Position reached = WalkTo(j, close);
         --m_level;
-        return Next(close);
+        return ResumeAfter(close, reached);
     }
     ++m_level;
     const Position resume = ParseStatement(j);
@@ -78,6 +78,12 @@ CParser::Position CParser::ParseBody(Position input) {
     }
     --m_level;
     return j;
+}
+
+// The line after a body's closing line; or, when a construct in the body ran past that
+// line, the line where it stopped, so that no line is parsed twice.
+CParser::Position CParser::ResumeAfter(Position close, Position reached) const {
+    return std::max(Next(close), reached);
 }
 
 bool CParser::FindOpeningBrace(Position& position) {
@@ -338,6 +344,7 @@ CParser::Position CParser::ParseDo(Position input) {
         ++m_level;
         // The do line is never part of its own body.
         const Position start = j == input ? Next(input) : j;
+        Position reached = start;
         if (IsPlainBlock(start, close)) {
             AddNode(m_blockLabel, "do");
             m_incase = false;
@@ -350,7 +357,7 @@ CParser::Position CParser::ParseDo(Position input) {
                 AddNode(m_lines[close], "do");
             }
         } else {
-            WalkTo(start, close);
+            reached = WalkTo(start, close);
             --m_indo;
             if (close < End()) {
                 AddNode(m_lines[close], m_empty);
@@ -358,7 +365,7 @@ CParser::Position CParser::ParseDo(Position input) {
             m_incase = false;
         }
         --m_level;
-        return Next(close);
+        return ResumeAfter(close, reached);
     }
     // A body of one line, whatever it holds, then the closing line.
     ++m_level;
@@ -436,8 +443,8 @@ CParser::Position CParser::ParseCase(Position input) {
         if (IsPlainBlock(k, close)) {
             AddNode(m_blockLabel, "case");
         } else {
-            WalkTo(k, close);
-            k = close;
+            // Where a construct ran past the closing line, scanning goes on after it.
+            k = std::max(close, WalkTo(k, close));
         }
         m_incase = false;
         --m_level;

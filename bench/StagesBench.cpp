@@ -277,7 +277,9 @@ BENCHMARK(BM_Dump<&CGraphPreparator::WriteTree, true>)
     ->Apply(Sizes)
     ->ArgNames({"lines", "depth"})
     ->UseManualTime();
-BENCHMARK(BM_Dot)->Apply(Sizes)->ArgNames({"lines", "depth"})->UseManualTime();
+// Every iteration parses and builds anew (the writer releases the list it wrote), which
+// is not timed; a short minimum time keeps the untimed part from taking minutes.
+BENCHMARK(BM_Dot)->Apply(Sizes)->ArgNames({"lines", "depth"})->UseManualTime()->MinTime(0.02);
 BENCHMARK(BM_WholeAnalysisBracedIfs10000Deep)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

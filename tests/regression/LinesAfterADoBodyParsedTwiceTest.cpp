@@ -51,8 +51,8 @@ TEST(LinesAfterADoBodyParsedTwice, FuzzFindingsCompleteWithOneValue) {
         std::filesystem::path(QUILLMOSS_SOURCE) / "fuzz" / "findings";
     platform::MapDrive('C', "/nonexistent/quillmoss");
     platform::AllowShellExecute(false);
-    for (const char* name : {"do-brace-one-line-if-reparses-lines",
-                             "nested-do-brace-one-line-if-doubles-nodes"}) {
+    for (const char* name :
+         {"do-brace-one-line-if-reparses-lines", "nested-do-brace-one-line-if-doubles-nodes"}) {
         std::ifstream in(findings / name, std::ios::binary);
         ASSERT_TRUE(in.is_open()) << name;
         std::stringstream text;

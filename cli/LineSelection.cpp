@@ -1,30 +1,20 @@
 #include "cli/LineSelection.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "cli/WholeNumber.h"
 
 namespace cli {
-namespace {
-
-std::optional<std::uint64_t> ParseLineNumber(std::string_view text) {
-    std::uint64_t number = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return number;
-}
-
-}  // namespace
 
 std::optional<LineRange> ParseLineRange(std::string_view text) {
     const std::size_t dash = text.find('-');
     if (dash == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::optional<std::uint64_t> first = ParseLineNumber(text.substr(0, dash));
-    const std::optional<std::uint64_t> last = ParseLineNumber(text.substr(dash + 1));
+    const std::optional<std::uint64_t> first =
+        ParseWholeNumber<std::uint64_t>(text.substr(0, dash));
+    const std::optional<std::uint64_t> last =
+        ParseWholeNumber<std::uint64_t>(text.substr(dash + 1));
     if (!first || !last) {
         return std::nullopt;
     }

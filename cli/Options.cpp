@@ -1,7 +1,8 @@
 #include "cli/Options.h"
 
 #include <array>
-#include <charconv>
+
+#include "cli/WholeNumber.h"
 
 namespace cli {
 namespace {
@@ -57,16 +58,6 @@ const OptionEntry* FindOption(std::string_view name) {
     return nullptr;
 }
 
-std::optional<std::uint32_t> ParseSeconds(std::string_view text) {
-    std::uint32_t seconds = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, seconds);
-    if (text.empty() || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return seconds;
-}
-
 // Stores the value of `option`; returns a usage error, or empty.
 std::string Apply(const OptionEntry& option, std::string_view value, Options& options) {
     const std::string quoted = std::string(option.name) + " '" + std::string(value) + "'";
@@ -81,7 +72,7 @@ std::string Apply(const OptionEntry& option, std::string_view value, Options& op
             options.lines = ParseLineRange(value);
             return options.lines ? "" : "malformed " + quoted + ": expected FIRST-LAST, e.g. 5-20";
         case OptionId::kWait: {
-            const std::optional<std::uint32_t> seconds = ParseSeconds(value);
+            const std::optional<std::uint32_t> seconds = ParseWholeNumber<std::uint32_t>(value);
             if (!seconds) {
                 return "malformed " + quoted + ": expected a whole number of seconds";
             }

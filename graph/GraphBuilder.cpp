@@ -264,7 +264,7 @@ std::int32_t CGraphBuilder::ReadIndo(const Node* node) {
 
 Node* CGraphBuilder::LinkSwitch(Node* parent) {
     Node* s = parent + 1;
-    Node* x = At(m_index.NextNotDeeper(PositionOf(parent)));
+    Node* x = At(m_index.NextBelow(PositionOf(parent) + 1, parent->level + 1));
     // A switch that ends the then-branch of an if leaves past the else branch.
     const auto inElsePart = [](const Node* node) { return node->haselse || node->inelse != 0; };
     if (x != End() && inElsePart(x) && parent->inif != 0) {
@@ -282,7 +282,7 @@ Node* CGraphBuilder::LinkSwitch(Node* parent) {
 Node* CGraphBuilder::LinkCase(Node* parent, Node* exit) {
     // The next case's first node, or the first node after the switch.
     Node* const next = At(std::min(m_index.NextCaseStart(PositionOf(parent) + 1),
-                                   m_index.NextShallower(PositionOf(parent))));
+                                   m_index.NextBelow(PositionOf(parent) + 1, parent->level)));
     Node* const last = WalkTo(parent, next) - 1;
     if (exit != End()) {
         AddEdge(last, exit);

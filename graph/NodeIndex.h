@@ -13,10 +13,6 @@ public:
     void Reset(const NodeList& nodes, CWordSearcher& searcher);
 
     // Positions; the number of nodes stands for the end of the list.
-    // The first node after `node` that lies no deeper than it.
-    std::size_t NextNotDeeper(std::size_t node) const { return m_notDeeper[node]; }
-    // The first node after `node` that lies less deep than it.
-    std::size_t NextShallower(std::size_t node) const { return m_shallower[node]; }
     // The first node at or after `node` that opens a case branch.
     std::size_t NextCaseStart(std::size_t node) const { return m_caseStart[node]; }
     // The first node at or after `node` whose label holds "while" or ";".
@@ -29,8 +25,6 @@ private:
     std::size_t FirstBelow(std::size_t tree, std::size_t from, std::size_t to, std::size_t start,
                            int level) const;
 
-    std::vector<std::size_t> m_notDeeper;
-    std::vector<std::size_t> m_shallower;
     std::vector<std::size_t> m_caseStart;
     std::vector<std::size_t> m_loopEnd;
     // A segment tree of the lowest level in each range of positions.

@@ -15,19 +15,19 @@ bool IsFunctionEnd(const Node& node) {
 CGraphPreparator::CGraphPreparator() : m_nodes(GetNodeList()) {}
 
 void CGraphPreparator::DumpNodes(std::string path) {
+    Dump(path, &CGraphPreparator::WriteNodes);
+}
+
+void CGraphPreparator::DumpTree(std::string path) {
+    Dump(path, &CGraphPreparator::WriteTree);
+}
+
+void CGraphPreparator::Dump(const std::string& path, Writer write) {
     // Opening again clears the state a failed open left, so one failed dump does not
     // silence the next.
     platform::OpenOutputFile(m_stream, path);
     if (m_stream.is_open()) {
-        WriteNodes(m_stream);
-    }
-    m_stream.close();
-}
-
-void CGraphPreparator::DumpTree(std::string path) {
-    platform::OpenOutputFile(m_stream, path);
-    if (m_stream.is_open()) {
-        WriteTree(m_stream);
+        (this->*write)(m_stream);
     }
     m_stream.close();
 }

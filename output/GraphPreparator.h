@@ -28,6 +28,8 @@ public:
     void WriteTree(std::ostream& out) const;
 
 private:
+    using Writer = void (CGraphPreparator::*)(std::ostream&) const;
+    void Dump(const std::string& path, Writer write);
     // The count in decimal, then that many tabs.
     static void WriteIndent(CTextBuffer& text, std::int32_t count);
 

@@ -14,6 +14,7 @@
 #include "analysis/Node.h"
 #include "host/Commands.h"
 #include "platform/Drives.h"
+#include "tests/platform/TempDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -124,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(OddTexts, RunAnalysisRobustnessTest, ::testing::ValuesI
                          [](const auto& test) { return std::string(test.param.name); });
 
 // Nesting 100,000 deep must not overflow the stack. The dumps of such a function run to
-// hundreds of megabytes of indentation, so these runs write to a drive that names no
-// directory; only the walks are under test.
+// many gigabytes of indentation, so these runs write the DOT file only; only the walks are
+// under test.
 struct DeepText {
     const char* name;
     std::string open;
@@ -136,16 +137,20 @@ struct DeepText {
 
 class RunAnalysisDepthTest : public ::testing::TestWithParam<DeepText> {
 protected:
-    void SetUp() override { platform::MapDrive('C', "/nonexistent/quillmoss"); }
+    void SetUp() override { platform::MapDrive('C', m_drive.Path()); }
     void TearDown() override { platform::ResetDrives(); }
+    platform_test::CTempDirectory m_drive;
 };
 
 TEST_P(RunAnalysisDepthTest, HundredThousandLevelsComplete) {
     const DeepText& deep = GetParam();
     const std::string text = Nested(deep.open, deep.inner, deep.close, deep.repeats);
     std::vector<std::int32_t> shown;
-    RunAnalysis(text.data(), static_cast<std::int32_t>(text.size()),
-                [&](std::int32_t value) { shown.push_back(value); });
+    AnalysisSettings settings;
+    settings.writeDumps = false;
+    EXPECT_EQ(RunAnalysis(text.data(), static_cast<std::int32_t>(text.size()),
+                          [&](std::int32_t value) { shown.push_back(value); }, settings),
+              "");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_GE(shown.front(), 1);
     ReleaseNodeList();

@@ -4,7 +4,8 @@
 
 #include <limits>
 #include <stdexcept>
-#include <thread>
+#include <string>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -33,11 +34,16 @@ TEST(RunWithStackTest, ExceptionFromTheBodyIsRethrown) {
     EXPECT_THROW(RunWithStack(0, [] { throw std::runtime_error("deep"); }), std::runtime_error);
 }
 
-TEST(RunWithStackTest, BodyRunsOnTheCallerWhenNoSuchStackCanBeHad) {
-    std::thread::id ranOn;
-    RunWithStack(std::numeric_limits<std::size_t>::max(),
-                 [&] { ranOn = std::this_thread::get_id(); });
-    EXPECT_EQ(ranOn, std::this_thread::get_id());
+TEST(RunWithStackTest, StackThatCannotBeHadIsRefusedAndTheBodyNotRun) {
+    bool ran = false;
+    try {
+        RunWithStack(std::numeric_limits<std::size_t>::max(), [&] { ran = true; });
+        ADD_FAILURE() << "no error";
+    } catch (const std::system_error& error) {
+        EXPECT_NE(std::string(error.what()).find("out of memory: a stack of "), std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(ran);
 }
 
 }  // namespace

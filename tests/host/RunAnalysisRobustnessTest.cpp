@@ -14,6 +14,7 @@
 #include "analysis/Node.h"
 #include "host/Commands.h"
 #include "platform/Drives.h"
+#include "platform/Shell.h"
 #include "tests/platform/TempDirectory.h"
 
 namespace fs = std::filesystem;
@@ -137,8 +138,15 @@ struct DeepText {
 
 class RunAnalysisDepthTest : public ::testing::TestWithParam<DeepText> {
 protected:
-    void SetUp() override { platform::MapDrive('C', m_drive.Path()); }
-    void TearDown() override { platform::ResetDrives(); }
+    // dot would take hours and gigabytes to draw these graphs.
+    void SetUp() override {
+        platform::MapDrive('C', m_drive.Path());
+        platform::AllowShellExecute(false);
+    }
+    void TearDown() override {
+        platform::AllowShellExecute(true);
+        platform::ResetDrives();
+    }
     platform_test::CTempDirectory m_drive;
 };
 

@@ -21,8 +21,8 @@ public:
 
     // Each opens the Windows path `path` through the drive map, truncating it, and
     // writes its dump there; a file that cannot be opened is skipped silently.
-    void DumpNodes(std::string path);
-    void DumpTree(std::string path);
+    void DumpNodes(const std::string& path);
+    void DumpTree(const std::string& path);
 
     void WriteNodes(std::ostream& out) const;
     void WriteTree(std::ostream& out) const;

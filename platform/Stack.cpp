@@ -114,7 +114,7 @@ void RunWithStack(std::size_t bytes, const std::function<void()>& body) {
     }
     StackCall call{body, nullptr};
     const CMappedStack stack(bytes);
-    pthread_t thread;
+    pthread_t thread{};
     if (!StartOnStack(stack, call, thread)) {
         // Without the memory for the stack asked for, the walk still runs here: most
         // functions nest shallowly, and refusing would fail those too.

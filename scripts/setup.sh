@@ -58,5 +58,6 @@ build_in() {
 # Runs the tests of the build in $1 (relative to the repository root). A build without
 # tests fails here rather than passing on nothing.
 test_in() {
-    ctest --test-dir "$QUILLMOSS_ROOT/$1" --output-on-failure --no-tests=error -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+    ctest --test-dir "$QUILLMOSS_ROOT/$1" --output-on-failure --no-tests=error \
+        -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 }

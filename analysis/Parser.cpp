@@ -7,7 +7,7 @@
 
 CParser::CParser() : m_nodes(GetNodeList()) {}
 
-void CParser::Parse(std::string text, std::int32_t length) {
+void CParser::Parse(const std::string& text, std::int32_t length) {
     m_stream << text;
     ReadLines(length);
     m_index.Reset(m_lines, m_dictionary);

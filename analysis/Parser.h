@@ -27,12 +27,13 @@ public:
 
     // Takes the node list from GetNodeList(), creating it when there is none.
     CParser();
+    ~CParser() = default;
     CParser(const CParser&) = delete;
     CParser& operator=(const CParser&) = delete;
 
     // Prepares the lines of `text` (`length` bytes) and appends its nodes, the final
     // "}" node last. Call once.
-    void Parse(std::string text, std::int32_t length);
+    void Parse(const std::string& text, std::int32_t length);
 
     // The line list as the parse left it (construct steps rewrite some lines).
     const std::vector<std::string>& Lines() const { return m_lines; }

@@ -147,10 +147,9 @@ void BM_Parse(benchmark::State& state) {
     const std::string text = GenerateFunction(lines, state.range(1));
     for (auto _ : state) {
         ReleaseNodeList();
-        std::string copy = text;
         CParser parser;
         state.SetIterationTime(SecondsOnStack(
-            lines, [&] { parser.Parse(std::move(copy), static_cast<std::int32_t>(text.size())); }));
+            lines, [&] { parser.Parse(text, static_cast<std::int32_t>(text.size())); }));
         benchmark::DoNotOptimize(GetNodeList()->size());
     }
     ReleaseNodeList();

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t lineEnd = std::min(input.find('\n'), input.size());
     // Search takes a C string: the word ends at its first NUL.
-    const std::string word = std::string(input.substr(0, lineEnd)).c_str();
+    const std::string_view line = input.substr(0, lineEnd);
+    const std::string word(line.substr(0, line.find('\0')));
     const std::string text(input.substr(std::min(lineEnd + 1, input.size())));
 
     CWordSearcher searcher;

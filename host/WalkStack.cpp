@@ -6,8 +6,8 @@ namespace {
 
 // Covers a level of both walks, sanitizer builds included (measured there: about
 // 1.6 KiB per line for a chain of one-line ifs). Only what a walk touches is used.
-constexpr std::size_t kStackPerLine = 16 * 1024;
-constexpr std::size_t kBaseStack = 1024 * 1024;
+constexpr std::size_t kStackPerLine = std::size_t{16} * 1024;
+constexpr std::size_t kBaseStack = std::size_t{1024} * 1024;
 
 }  // namespace
 

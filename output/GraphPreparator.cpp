@@ -15,11 +15,11 @@ bool IsFunctionEnd(const Node& node) {
 
 CGraphPreparator::CGraphPreparator() : m_nodes(GetNodeList()) {}
 
-void CGraphPreparator::DumpNodes(std::string path) {
+void CGraphPreparator::DumpNodes(const std::string& path) {
     Dump(path, &CGraphPreparator::WriteNodes);
 }
 
-void CGraphPreparator::DumpTree(std::string path) {
+void CGraphPreparator::DumpTree(const std::string& path) {
     Dump(path, &CGraphPreparator::WriteTree);
 }
 

@@ -19,8 +19,8 @@ public:
     // Each writes its dump to the file that the Windows path `path` names through the
     // drive map, replacing it; a path that cannot be opened, or a failed write, is
     // recorded in the thread's current output file set (platform/OutputFiles.h), if any.
-    void DumpNodes(std::string path);
-    void DumpTree(std::string path);
+    void DumpNodes(const std::string& path);
+    void DumpTree(const std::string& path);
 
     void WriteNodes(std::ostream& out) const;
     void WriteTree(std::ostream& out) const;

@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kPiece = 64 * 1024;
+    static constexpr std::size_t kPiece = std::size_t{64} * 1024;
 
     void Pass() {
         m_out.write(m_text.data(), static_cast<std::streamsize>(m_text.size()));

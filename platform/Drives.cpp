@@ -57,9 +57,12 @@ void MapDrive(char letter, const std::filesystem::path& hostDirectory) {
     // Absolute now, so that host paths stay valid for a child in another directory.
     std::error_code error;
     std::filesystem::path root = std::filesystem::absolute(hostDirectory, error);
+    if (error) {
+        root = hostDirectory;
+    }
     DriveTable& table = Table();
     std::lock_guard lock(table.mutex);
-    table.roots[IndexOf(letter)] = error ? hostDirectory : std::move(root);
+    table.roots[IndexOf(letter)] = std::move(root);
 }
 
 void ResetDrives() {

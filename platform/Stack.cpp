@@ -129,7 +129,7 @@ void RunWithStack(std::size_t bytes, const std::function<void()>& body) {
     }
     StackCall call{body, nullptr};
     const CMappedStack stack(bytes);
-    pthread_t thread;
+    pthread_t thread{};
     if (const int error = StartOnStack(stack, call, thread); error != 0) {
         // Running the walk here instead would overflow this stack on the deep texts that
         // asked for more, and die of it without a word.

@@ -1,10 +1,10 @@
 # shellcheck shell=bash
-# Shared by scripts/run-example and scripts/run-tests: the packages a fresh Debian 12
-# machine lacks, and the build. Sourced, not run.
+# Shared by scripts/run-example, scripts/run-tests, .ci/run and bench/compare-pmccabe: the
+# packages a fresh Debian 12 machine lacks, and the build. Sourced, not run.
 
 QUILLMOSS_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly QUILLMOSS_ROOT
-readonly QUILLMOSS_PACKAGES=(g++ cmake ninja-build libgtest-dev libbenchmark-dev graphviz)
+readonly QUILLMOSS_PACKAGES=(g++ cmake ninja-build libgtest-dev libbenchmark-dev graphviz python3)
 
 # Installs only the packages that are missing (those named, or the build's own), through
 # sudo unless we are root.
@@ -32,15 +32,32 @@ install_missing_packages() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds into $1 (relative to the repository root); more arguments go to cmake.
-build_into() {
+# Configures the build in $1 (relative to the repository root); more arguments go to cmake.
+# A folder configured before keeps its generator, whichever it was.
+configure_in() {
     local build_dir="$QUILLMOSS_ROOT/$1"
     shift
-    cmake -S "$QUILLMOSS_ROOT" -B "$build_dir" -G Ninja "$@"
-    cmake --build "$build_dir"
+    local generator=()
+    if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+        generator=(-G Ninja)
+    fi
+    cmake -S "$QUILLMOSS_ROOT" -B "$build_dir" "${generator[@]}" "$@"
 }
 
-# Runs the tests of the build in $1 (relative to the repository root).
+# Builds the targets named after $1 in the build folder $1, or all of them.
+build_in() {
+    local build_dir="$QUILLMOSS_ROOT/$1"
+    shift
+    local targets=()
+    if [ "$#" -gt 0 ]; then
+        targets=(--target "$@")
+    fi
+    cmake --build "$build_dir" "${targets[@]}"
+}
+
+# Runs the tests of the build in $1 (relative to the repository root). A build without
+# tests fails here rather than passing on nothing.
 test_in() {
-    ctest --test-dir "$QUILLMOSS_ROOT/$1" --output-on-failure -j "$(nproc)"
+    ctest --test-dir "$QUILLMOSS_ROOT/$1" --output-on-failure --no-tests=error \
+        -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 }

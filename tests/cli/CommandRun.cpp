@@ -11,8 +11,6 @@
 
 #include "tests/platform/TempDirectory.h"
 
-extern char** environ;
-
 namespace cli_test {
 namespace {
 
@@ -38,6 +36,7 @@ std::vector<std::string> Environment(const std::vector<std::string>& changes) {
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (std::string& string : strings) {
         pointers.push_back(string.data());
     }

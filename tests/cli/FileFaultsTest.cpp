@@ -20,6 +20,14 @@
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 namespace {
 
 using cli_test::CommandResult;
@@ -195,9 +203,9 @@ TEST_F(FileFaults, ValueThatCannotBeShownIsToldWithItsOwnStatus) {
 }
 
 TEST_F(FileFaults, StackThatCannotBeHadIsToldAndTheEarlierRunStaysWhole) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
-#endif
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+    }
     ASSERT_EQ(RunInto(Dir(), kIfText).status, 0);
     const std::map<std::string, std::string> before = Contents(Dir());
     // An unbraced if chain nests a level per line; its walks ask for far more than 200 MB.

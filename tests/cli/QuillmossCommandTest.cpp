@@ -53,7 +53,7 @@ protected:
     fs::path In(const std::string& name) const { return InDir() / name; }
     const fs::path& Dir() const { return m_dir.Path(); }
 
-    CommandResult Run(CommandSetup setup) const {
+    CommandResult Run(const CommandSetup& setup) const {
         return cli_test::RunQuillmoss(setup, m_io.Path());
     }
 
@@ -66,7 +66,7 @@ protected:
     // A directory holding only an executable `dot` with `body` as its shell script. On PATH
     // alone, as the real dot may be in any of the usual directories.
     fs::path FakeDot(const std::string& body) const {
-        const fs::path bin = In("bin");
+        fs::path bin = In("bin");
         fs::create_directory(bin);
         Write(bin / "dot", "#!/bin/sh\n" + body + "\n");
         fs::permissions(bin / "dot", fs::perms::owner_all);

@@ -156,8 +156,9 @@ TEST_P(RunAnalysisDepthTest, HundredThousandLevelsComplete) {
     std::vector<std::int32_t> shown;
     AnalysisSettings settings;
     settings.writeDumps = false;
-    EXPECT_EQ(RunAnalysis(text.data(), static_cast<std::int32_t>(text.size()),
-                          [&](std::int32_t value) { shown.push_back(value); }, settings),
+    EXPECT_EQ(RunAnalysis(
+                  text.data(), static_cast<std::int32_t>(text.size()),
+                  [&](std::int32_t value) { shown.push_back(value); }, settings),
               "");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_GE(shown.front(), 1);

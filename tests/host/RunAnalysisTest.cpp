@@ -124,9 +124,9 @@ TEST_F(RunAnalysisTest, FileThatCannotBeWrittenIsToldAndNothingIsShownOrChanged)
         }
         platform::SetCurrentDrive(row.currentDrive);
         std::vector<std::int32_t> shown;
-        const std::string failure =
-            RunAnalysis(kWhileLoop, static_cast<std::int32_t>(std::string(kWhileLoop).size()),
-                        [&](std::int32_t value) { shown.push_back(value); }, AnalysisSettings{});
+        const std::string failure = RunAnalysis(
+            kWhileLoop, static_cast<std::int32_t>(std::string(kWhileLoop).size()),
+            [&](std::int32_t value) { shown.push_back(value); }, AnalysisSettings{});
         EXPECT_NE(failure.find(row.told), std::string::npos) << failure;
         EXPECT_TRUE(shown.empty());
         EXPECT_EQ(ReadFile(C() / "output.dot"), before);
@@ -150,8 +150,8 @@ TEST_F(RunAnalysisTest, WithoutDumpsOnlyTheDotFileIsLeft) {
     AnalysisSettings settings;
     settings.writeDumps = false;
     settings.beforeWriting = [&](std::uint64_t bytes) { told = bytes; };
-    EXPECT_EQ(RunAnalysis("x;\n", 3, [&](std::int32_t value) { shown.push_back(value); },
-                          settings),
+    EXPECT_EQ(RunAnalysis(
+                  "x;\n", 3, [&](std::int32_t value) { shown.push_back(value); }, settings),
               "");
     EXPECT_EQ(shown, std::vector<std::int32_t>{1});
     EXPECT_EQ(told, fs::file_size(C() / "output.dot"));
@@ -164,9 +164,10 @@ TEST_F(RunAnalysisTest, SizeToldBeforeWritingIsWhatIsWritten) {
     AnalysisSettings settings;
     settings.beforeWriting = [&](std::uint64_t bytes) { told = bytes; };
     const std::string text = "while (x > 0)\n{\nif (a)\n{\nx--;\n}\nelse\ny;\n}\n";
-    EXPECT_EQ(RunAnalysis(text.data(), static_cast<std::int32_t>(text.size()),
-                          [](std::int32_t) {}, settings),
-              "");
+    EXPECT_EQ(
+        RunAnalysis(
+            text.data(), static_cast<std::int32_t>(text.size()), [](std::int32_t) {}, settings),
+        "");
     EXPECT_EQ(told, fs::file_size(C() / "output.dot") + fs::file_size(C() / "nodes.txt") +
                         fs::file_size(C() / "tree.txt"));
 }

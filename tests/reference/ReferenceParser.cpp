@@ -13,7 +13,7 @@ using ::TrimSpaces;
 
 CParser::CParser() : m_nodes(GetNodeList()) {}
 
-void CParser::Parse(std::string text, std::int32_t length) {
+void CParser::Parse(const std::string& text, std::int32_t length) {
     m_stream << text;
     ReadLines(length);
     WalkTo(0, End());

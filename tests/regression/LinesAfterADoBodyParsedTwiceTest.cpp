@@ -12,8 +12,8 @@
 #include "analysis/Parser.h"
 #include "host/Commands.h"
 #include "platform/Drives.h"
-#include "tests/platform/TempDirectory.h"
 #include "platform/Shell.h"
+#include "tests/platform/TempDirectory.h"
 
 namespace {
 
@@ -63,8 +63,9 @@ TEST(LinesAfterADoBodyParsedTwice, FuzzFindingsCompleteWithOneValue) {
         int shown = 0;
         AnalysisSettings settings;
         settings.writeDumps = false;
-        EXPECT_EQ(RunAnalysis(source.data(), static_cast<std::int32_t>(source.size()),
-                              [&](std::int32_t) { ++shown; }, settings),
+        EXPECT_EQ(RunAnalysis(
+                      source.data(), static_cast<std::int32_t>(source.size()),
+                      [&](std::int32_t) { ++shown; }, settings),
                   "");
         EXPECT_EQ(shown, 1) << name;
         EXPECT_TRUE(GetNodeList()->empty()) << name;

@@ -15,7 +15,9 @@
 #include "cli/PictureWait.h"
 #include "cli/ValueReport.h"
 #include "host/Commands.h"
+#include "platform/ChildGroups.h"
 #include "platform/Drives.h"
+#include "platform/FatalSignals.h"
 #include "platform/Shell.h"
 
 namespace {
@@ -74,6 +76,9 @@ int Run(const cli::Options& options) {
 
     // graph.png is this run's picture or absent, never one left from an earlier run.
     const std::filesystem::path picture = directory / "graph.png";
+    if (!options.noPicture && !platform::RemoveOnFatalSignal(picture.native())) {
+        return Fail("'" + picture.string() + "' is too long a path for dot's picture");
+    }
     std::filesystem::remove(picture, error);
     platform::MapDrive('C', directory);
     platform::SetCurrentDrive('C');
@@ -95,6 +100,8 @@ int Run(const cli::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::GuardChildGroups(true);
+    platform::InstallFatalSignalHandlers();
     const std::span<const char* const> command(argv, static_cast<std::size_t>(argc));
     const cli::ParseResult parsed = cli::ParseOptions(command.subspan(command.empty() ? 0 : 1));
     if (!parsed.error.empty()) {

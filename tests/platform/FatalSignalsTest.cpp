@@ -129,10 +129,13 @@ TEST_P(FatalSignalsCase, EndTheGroupRemoveThePictureRunTheHooksAndKillWithTheSig
     EXPECT_FALSE(fs::exists(Picture()));
     EXPECT_EQ(ReadFile(m_c.Path() / "hooks.txt"), "12");
     // The child reaped the whole group before it died: not even a zombie is left.
-    const pid_t leader = AwaitPid(m_c.Path() / "leader.pid");
-    ASSERT_GT(leader, 0);
-    EXPECT_EQ(kill(-leader, 0), -1);
-    EXPECT_EQ(errno, ESRCH);
+    for (const char* file : {"leader.pid", "helper.pid"}) {
+        SCOPED_TRACE(file);
+        const pid_t member = AwaitPid(m_c.Path() / file);
+        ASSERT_GT(member, 0);
+        EXPECT_EQ(kill(member, 0), -1);
+        EXPECT_EQ(errno, ESRCH);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FatalSignalsCase,

@@ -281,4 +281,18 @@ TEST_F(RendererFaults, StartsTheDotOfTheFirstDirectoryOnPath) {
     EXPECT_EQ(ReadFile(In("ran")), "first\n");
 }
 
+// What a failing dot leaves is removed, and when that cannot be done the user hears of it.
+TEST_F(RendererFaults, SaysWhenWhatDotLeftCannotBeRemoved) {
+    FakeDot("mkdir -p graph.png/inside\nexit 1");
+    const CommandResult result = Run({});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(
+        result.err.find("quillmoss: " + (Dir() / "graph.png").string() + " could not be removed: "),
+        std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("quillmoss: graph.png was not drawn: dot exited with status 1"),
+              std::string::npos)
+        << result.err;
+}
+
 }  // namespace

@@ -71,12 +71,12 @@ protected:
 
 class ChildGroupsCase : public ChildGroupsTest, public ::testing::WithParamInterface<GroupCase> {};
 
-// The program starts a helper in its group, which would run for half a minute.
+// The program starts a helper in its group, which would outlast the test by far.
 TEST_P(ChildGroupsCase, LeavesTheHelperOnlyWhenUnguardedAndNotKilled) {
     const GroupCase& test = GetParam();
     GuardChildGroups(test.guarded);
     const std::string script =
-        std::string("-c \"sleep 30 & echo $! > helper.pid; ") +
+        std::string("-c \"sleep 300 & echo $! > helper.pid; ") +
         (test.leaderWaits ? "wait\"" : "while [ ! -e go ]; do sleep 0.01; done\"");
     const std::shared_ptr<CChildProcess> leader = StartInC("sh", script.c_str());
     ASSERT_NE(leader, nullptr);

@@ -92,7 +92,8 @@ protected:
         GuardChildGroups(true);
         InstallFatalSignalHandlers();
         if (!AddFatalSignalHook(FirstHook) || !AddFatalSignalHook(SecondHook) ||
-            !StartInC("sh", "-c \"echo $$ > leader.pid; sleep 30 & echo $! > helper.pid; wait\"") ||
+            !StartInC("sh",
+                      "-c \"echo $$ > leader.pid; sleep 300 & echo $! > helper.pid; wait\"") ||
             AwaitPid(m_c.Path() / "helper.pid") == 0) {
             std::_Exit(100);
         }

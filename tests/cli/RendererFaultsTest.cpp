@@ -88,7 +88,7 @@ protected:
         WriteScript(In("bin/dot"), "PATH=/usr/bin:/bin\n" + body);
     }
 
-    cli_test::CommandSetup Setup(std::vector<std::string> options) const {
+    cli_test::CommandSetup CommandFor(std::vector<std::string> options) const {
         Write(In("f.c"), kIfText);
         options.insert(options.begin(), {"--out", Dir().string()});
         options.push_back(In("f.c").string());
@@ -96,7 +96,7 @@ protected:
     }
 
     CommandResult Run(std::vector<std::string> options) const {
-        return cli_test::RunQuillmoss(Setup(std::move(options)), m_io.Path());
+        return cli_test::RunQuillmoss(CommandFor(std::move(options)), m_io.Path());
     }
 
     // Waits for the fake dot to write its pid into `file`; 0 when it does not in time.
@@ -179,7 +179,7 @@ TEST_P(RendererSignal, StopsDotRemovesThePictureAndDiesOfTheSignal) {
     const SignalCase& test = GetParam();
     FakeDot("printf partial > graph.png\necho $$ > '" + In("dot.pid").string() +
             "'\nsleep 30\necho late > graph.png");
-    CStartedQuillmoss run(Setup({}), {Stream::kFile, test.out, Stream::kFile}, m_io.Path());
+    CStartedQuillmoss run(CommandFor({}), {Stream::kFile, test.out, Stream::kFile}, m_io.Path());
     const std::string value = "Cyclomatic Complexity Metric Value: 2";
     if (test.sent) {
         ASSERT_GT(AwaitPid(In("dot.pid")), 0);
@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RendererFaults, StartsTheDotOfTheFirstDirectoryOnPath) {
     WriteScript(In("first/dot"), "echo first > '" + In("ran").string() + "'");
     WriteScript(In("second/dot.exe"), "echo second > '" + In("ran").string() + "'");
-    cli_test::CommandSetup setup = Setup({});
+    cli_test::CommandSetup setup = CommandFor({});
     setup.environment.front() = "PATH=" + In("first").string() + ":" + In("second").string();
     const CommandResult result = cli_test::RunQuillmoss(setup, m_io.Path());
     EXPECT_EQ(result.status, 0) << result.err;

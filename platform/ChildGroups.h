@@ -12,6 +12,8 @@
 // group id, stays taken. Once the leader is reaped, the id stays taken as long as any
 // member remains (alive or unreaped), so kill(-group) reaches the leader's group and no
 // other; only when the last member is reaped may the number name a new process or group.
+// (Seen on Linux 6: with the leader reaped and a member alive, clone3 asked for the
+// leader's pid fails with EEXIST; once that member is reaped, it succeeds at once.)
 // A guarded group is therefore signalled only while its leader is unreaped, and its
 // members, adopted by this process when their parents die, are reaped here until none is
 // left, so that the id is never used after it became free.

@@ -122,10 +122,6 @@ std::size_t LineCount(const std::string& text) {
     return ends + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
-}  // namespace cli_test
-
-namespace cli_test {
-
 CStartedQuillmoss::CStartedQuillmoss(const CommandSetup& setup, StreamSetup streams,
                                      const std::filesystem::path& scratch)
     : m_streams(streams), m_outPath(scratch / "stdout"), m_errPath(scratch / "stderr") {

@@ -30,10 +30,6 @@ CommandResult RunQuillmoss(const CommandSetup& setup, const std::filesystem::pat
 // How many lines `text` holds (an unended last line counts).
 std::size_t LineCount(const std::string& text);
 
-}  // namespace cli_test
-
-namespace cli_test {
-
 // How a started run's standard stream is connected.
 enum class Stream {
     kFile,        // a file in the scratch directory; standard input holds CommandSetup::input

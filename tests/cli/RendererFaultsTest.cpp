@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/cli/CommandRun.h"
+#include "tests/platform/ChildTest.h"
 #include "tests/platform/TempDirectory.h"
 
 namespace fs = std::filesystem;
@@ -23,10 +24,12 @@ namespace {
 using cli_test::CommandResult;
 using cli_test::CStartedQuillmoss;
 using cli_test::Stream;
+using platform_test::AwaitPid;
 using platform_test::CTempDirectory;
+using platform_test::GroupIsGone;
 using platform_test::ReadFile;
 
-constexpr std::chrono::seconds kPatience{30};
+using platform_test::kPatience;
 const std::string kIfText = "if (a)\n{\nx;\n}\n";
 
 void Write(const fs::path& path, const std::string& bytes) {
@@ -53,10 +56,6 @@ std::vector<pid_t> RunningWith(const std::string& entry) {
         }
     }
     return running;
-}
-
-bool GroupIsGone(pid_t group) {
-    return kill(-group, 0) == -1 && errno == ESRCH;
 }
 
 // The real dot, for the fakes that pass its picture on changed; nothing when absent.
@@ -97,19 +96,6 @@ protected:
 
     CommandResult Run(std::vector<std::string> options) const {
         return cli_test::RunQuillmoss(CommandFor(std::move(options)), m_io.Path());
-    }
-
-    // Waits for the fake dot to write its pid into `file`; 0 when it does not in time.
-    static pid_t AwaitPid(const fs::path& file) {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::string text = ReadFile(file);
-            if (!text.empty() && text.back() == '\n') {
-                return static_cast<pid_t>(std::stol(text));
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return 0;
     }
 
     CTempDirectory m_in;

@@ -17,30 +17,14 @@
 namespace platform {
 namespace {
 
+using platform_test::AwaitPid;
+using platform_test::GroupIsGone;
 using platform_test::kPatience;
-using platform_test::ReadFile;
 using platform_test::StartInC;
 
 // Running: it exists and is not a zombie.
 bool IsRunning(pid_t pid) {
     return std::filesystem::exists("/proc/" + std::to_string(pid)) && !platform_test::IsZombie(pid);
-}
-
-bool GroupIsGone(pid_t group) {
-    return kill(-group, 0) == -1 && errno == ESRCH;
-}
-
-// Waits for `file` to hold a pid; 0 when it does not in time.
-pid_t AwaitPid(const std::filesystem::path& file) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::string text = ReadFile(file);
-        if (!text.empty() && text.back() == '\n') {
-            return static_cast<pid_t>(std::stol(text));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return 0;
 }
 
 struct GroupCase {

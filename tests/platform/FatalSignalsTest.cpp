@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/ChildGroups.h"
 #include "platform/Drives.h"
@@ -22,7 +21,7 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using platform_test::kPatience;
+using platform_test::AwaitPid;
 using platform_test::ReadFile;
 using platform_test::StartInC;
 
@@ -56,18 +55,6 @@ void WriteToAClosedPipe(int /*signal*/) {
         const ssize_t written = write(ends[1], "x", 1);
         static_cast<void>(written);
     }
-}
-
-pid_t AwaitPid(const fs::path& file) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::string text = ReadFile(file);
-        if (!text.empty() && text.back() == '\n') {
-            return static_cast<pid_t>(std::stol(text));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return 0;
 }
 
 class FatalSignalsTest : public ::testing::Test {

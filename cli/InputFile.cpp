@@ -1,8 +1,10 @@
 #include "cli/InputFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 namespace cli {
@@ -25,6 +27,26 @@ bool ReadAll(int descriptor, std::string& bytes) {
     }
 }
 
+// A read that would sit silent for a person is announced: text typed at a terminal, or a
+// FIFO that blocks the open until some program opens it for writing.
+void AnnounceWait(const std::string& name, bool isStandardInput) {
+    if (isStandardInput) {
+        if (isatty(STDIN_FILENO) == 1) {
+            std::fputs(
+                "quillmoss: reading the function's text from standard input; end it with "
+                "Ctrl-D\n",
+                stderr);
+        }
+        return;
+    }
+    struct stat status {};
+    if (isatty(STDERR_FILENO) == 1 && stat(name.c_str(), &status) == 0 &&
+        S_ISFIFO(status.st_mode)) {
+        std::fprintf(stderr, "quillmoss: %s is a FIFO; waiting for a program to write to it\n",
+                     DescribeInput(name).c_str());
+    }
+}
+
 }  // namespace
 
 std::string DescribeInput(const std::string& name) {
@@ -33,6 +55,7 @@ std::string DescribeInput(const std::string& name) {
 
 bool ReadInput(const std::string& name, std::string& bytes, std::string& error) {
     const bool isStandardInput = name == "-";
+    AnnounceWait(name, isStandardInput);
     const int descriptor = isStandardInput ? STDIN_FILENO : open(name.c_str(), O_RDONLY);
     // A directory opens fine and fails on read with EISDIR, which names the problem.
     const bool succeeded = descriptor >= 0 && ReadAll(descriptor, bytes);

@@ -6,6 +6,9 @@
 #include <string>
 #include <system_error>
 
+#include "cli/PictureCheck.h"
+#include "platform/FatalSignals.h"
+
 namespace cli {
 namespace {
 
@@ -57,19 +60,21 @@ private:
     seconds m_shownElapsed{0};
 };
 
+// Removes what is left of a picture that was not drawn, and says so when it cannot.
 void Discard(const std::filesystem::path& picture) {
-    std::error_code ignored;  // absent already is fine
-    std::filesystem::remove(picture, ignored);
+    std::error_code error;
+    if (!std::filesystem::remove(picture, error) && error) {  // absent already is fine
+        std::fprintf(stderr, "quillmoss: %s could not be removed: %s\n", picture.c_str(),
+                     error.message().c_str());
+    }
 }
 
 std::string ProgramName(const platform::ShellLaunch& launch) {
     return std::filesystem::path(launch.program).filename().string();
 }
 
-}  // namespace
-
-void FinishPicture(const std::optional<platform::ShellLaunch>& launch, seconds bound,
-                   const std::filesystem::path& picture) {
+void SeePictureThrough(const std::optional<platform::ShellLaunch>& launch, seconds bound,
+                       const std::filesystem::path& picture) {
     if (!launch || !launch->process) {
         Discard(picture);
         std::fprintf(stderr, "quillmoss: graph.png was not drawn: %s\n",
@@ -100,11 +105,22 @@ void FinishPicture(const std::optional<platform::ShellLaunch>& launch, seconds b
         }
     }
     note.Clear();
-    if (!dot.Succeeded()) {
+    const std::string name = ProgramName(*launch);
+    const std::string problem =
+        dot.Succeeded() ? CheckPicture(picture, name) : name + " " + dot.DescribeEnd();
+    if (!problem.empty()) {
         Discard(picture);
-        std::fprintf(stderr, "quillmoss: graph.png was not drawn: %s %s\n",
-                     ProgramName(*launch).c_str(), dot.DescribeEnd().c_str());
+        std::fprintf(stderr, "quillmoss: graph.png was not drawn: %s\n", problem.c_str());
     }
+}
+
+}  // namespace
+
+void FinishPicture(const std::optional<platform::ShellLaunch>& launch, seconds bound,
+                   const std::filesystem::path& picture) {
+    SeePictureThrough(launch, bound, picture);
+    // Whole or gone now: a fatal signal from here on must leave it alone.
+    platform::RemoveOnFatalSignal("");
 }
 
 }  // namespace cli

@@ -15,7 +15,9 @@
 #include "cli/PictureWait.h"
 #include "cli/ValueReport.h"
 #include "host/Commands.h"
+#include "platform/ChildGroups.h"
 #include "platform/Drives.h"
+#include "platform/FatalSignals.h"
 #include "platform/OutputFiles.h"
 #include "platform/Shell.h"
 
@@ -100,6 +102,15 @@ int Run(const cli::Options& options) {
                          platform::FormatBytes(size).c_str());
         }
     };
+    // Until the run's files are in place, graph.png is the earlier run's, and whole.
+    const std::filesystem::path picture = directory / "graph.png";
+    bool pathTooLong = false;
+    settings.filesInPlace = [&] {
+        pathTooLong = !options.noPicture && !platform::RemoveOnFatalSignal(picture.native());
+        if (pathTooLong) {
+            platform::AllowShellExecute(false);
+        }
+    };
     const bool colour = cli::ShouldColourValue();
     const std::string failure = RunAnalysis(
         text.data(), static_cast<std::int32_t>(text.size()),
@@ -107,9 +118,12 @@ int Run(const cli::Options& options) {
     if (!failure.empty()) {
         return Fail(failure);
     }
-    if (!options.noPicture) {
+    if (pathTooLong) {
+        std::fprintf(stderr, "quillmoss: graph.png was not drawn: '%s' is too long a path\n",
+                     picture.c_str());
+    } else if (!options.noPicture) {
         cli::FinishPicture(platform::LastShellLaunch(), std::chrono::seconds(options.waitSeconds),
-                           directory / "graph.png");
+                           picture);
     }
 
     if (std::ferror(stdout) != 0) {
@@ -122,6 +136,9 @@ int Run(const cli::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::GuardChildGroups(true);
+    platform::InstallFatalSignalHandlers();
+    platform::AddFatalSignalHook(platform::RemoveUnfinishedOutputFiles);
     const std::span<const char* const> command(argv, static_cast<std::size_t>(argc));
     const cli::ParseResult parsed = cli::ParseOptions(command.subspan(command.empty() ? 0 : 1));
     if (!parsed.error.empty()) {

@@ -79,6 +79,9 @@ std::string Run(const char* sourceText, std::int32_t length,
     if (!files.Commit()) {
         return files.Failure();
     }
+    if (settings.filesInPlace) {
+        settings.filesInPlace();
+    }
 
     const std::string parameters = "-Tpng " + dotFile + " -o graph.png";
     if (platform::ShellExecute(nullptr, "open", "dot.exe", parameters.c_str(), "C:\\",

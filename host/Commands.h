@@ -12,6 +12,8 @@ struct AnalysisSettings {
     bool writeDumps = true;
     // Told the exact size of the files once it is known, before they are written.
     std::function<void(std::uint64_t bytes)> beforeWriting;
+    // Called once the files are in place, before the renderer is started.
+    std::function<void()> filesInPlace;
 };
 
 // Runs the whole analysis of `sourceText` (`length` bytes, at least 1):

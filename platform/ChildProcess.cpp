@@ -7,18 +7,26 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/ChildGroups.h"
+
 namespace platform {
 
 struct CChildProcess::EndState {
+    // How the child ended, as waitid reports it.
+    struct End {
+        bool exited;  // else killed by a signal
+        int value;    // the exit status or the signal
+    };
+
     std::mutex mutex;
     std::condition_variable ended;
     bool hasEnded = false;
-    // The wait status; nothing when someone else reaped the child (e.g. SIGCHLD ignored).
-    std::optional<int> status;
+    // Nothing when someone else reaped the child (e.g. SIGCHLD ignored).
+    std::optional<End> end;
 };
 
-CChildProcess::CChildProcess(pid_t pid)
-    : m_pid(pid), m_state(std::make_shared<EndState>()), m_watcher(Watch, pid, m_state) {}
+CChildProcess::CChildProcess(pid_t pid, bool guarded)
+    : m_pid(pid), m_state(std::make_shared<EndState>()), m_watcher(Watch, pid, guarded, m_state) {}
 
 CChildProcess::~CChildProcess() {
     bool hasEnded = false;
@@ -36,20 +44,28 @@ CChildProcess::~CChildProcess() {
 }
 
 // Waits without reaping first, and reaps under the lock: while `hasEnded` is false the
-// pid still belongs to our child, so Kill() can never signal a recycled pid.
-void CChildProcess::Watch(pid_t pid, const std::shared_ptr<EndState>& state) {
+// pid, and so the group id, still belongs to our child, so Kill() can never signal a
+// recycled one.
+void CChildProcess::Watch(pid_t pid, bool guarded, const std::shared_ptr<EndState>& state) {
     siginfo_t info{};
-    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) == -1 &&
-           errno == EINTR) {
-    }
-    std::lock_guard lock(state->mutex);
-    int status = 0;
-    pid_t reaped = -1;
+    int waited = -1;
     do {
-        reaped = waitpid(pid, &status, 0);
-    } while (reaped == -1 && errno == EINTR);
-    if (reaped == pid) {
-        state->status = status;
+        waited = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+    } while (waited == -1 && errno == EINTR);
+    std::lock_guard lock(state->mutex);
+    if (waited == -1) {
+        // Reaped elsewhere (SIGCHLD ignored): the id may be another's by now, not signalled.
+        if (guarded) {
+            ReleaseGroup(pid);
+        }
+    } else {
+        if (!guarded) {
+            while (waitpid(pid, nullptr, 0) == -1 && errno == EINTR) {
+            }
+        } else if (!EndGuardedGroup(pid)) {
+            return;  // a fatal signal handler took the group, and ends it with the process
+        }
+        state->end = EndState::End{info.si_code == CLD_EXITED, info.si_status};
     }
     state->hasEnded = true;
     state->ended.notify_all();
@@ -67,8 +83,8 @@ bool CChildProcess::HasEnded() {
 
 bool CChildProcess::Succeeded() {
     std::lock_guard lock(m_state->mutex);
-    const std::optional<int>& status = m_state->status;
-    return m_state->hasEnded && status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    const std::optional<EndState::End>& end = m_state->end;
+    return m_state->hasEnded && end && end->exited && end->value == 0;
 }
 
 std::string CChildProcess::DescribeEnd() {
@@ -76,20 +92,18 @@ std::string CChildProcess::DescribeEnd() {
     if (!m_state->hasEnded) {
         return "is still running";
     }
-    if (!m_state->status) {
+    if (!m_state->end) {
         return "ended, but its status was collected elsewhere";
     }
-    const int status = *m_state->status;
-    if (WIFEXITED(status)) {
-        return "exited with status " + std::to_string(WEXITSTATUS(status));
-    }
-    return "was killed by signal " + std::to_string(WTERMSIG(status));
+    const EndState::End& end = *m_state->end;
+    return (end.exited ? "exited with status " : "was killed by signal ") +
+           std::to_string(end.value);
 }
 
 void CChildProcess::Kill() {
     std::unique_lock lock(m_state->mutex);
     if (!m_state->hasEnded) {
-        ::kill(m_pid, SIGKILL);
+        ::kill(-m_pid, SIGKILL);
     }
     m_state->ended.wait(lock, [this] { return m_state->hasEnded; });
 }

@@ -9,19 +9,24 @@
 
 namespace platform {
 
-// Owns a watcher that reaps the child as soon as it ends, so no zombie is left
-// whether or not anyone waits. Shared between the shell and any front end.
-// Destroying it while the child runs lets the child go on; the watcher still reaps it.
+// The child leads a process group of its own (ChildGroups.h). Owns a watcher that reaps
+// the child as soon as it ends, so no zombie is left whether or not anyone waits; when
+// the group is guarded, the watcher ends the whole group then and reaps all of it.
+// Shared between the shell and any front end. Destroying it while the child runs lets
+// the child go on; the watcher still reaps it.
 class CChildProcess {
 public:
-    explicit CChildProcess(pid_t pid);
+    // REQUIRES: `pid` is an unreaped child leading its own group; `guarded` when that
+    // group is in the guarded table.
+    CChildProcess(pid_t pid, bool guarded);
     ~CChildProcess();
     CChildProcess(const CChildProcess&) = delete;
     CChildProcess& operator=(const CChildProcess&) = delete;
 
     pid_t Pid() const { return m_pid; }
 
-    // True once the child has ended; waits at most `timeout` for that.
+    // True once the child has ended (and a guarded group with it); waits at most
+    // `timeout` for that.
     bool WaitFor(std::chrono::milliseconds timeout);
     bool HasEnded();
     // REQUIRES: HasEnded(). True when it exited with status 0.
@@ -29,14 +34,14 @@ public:
     // REQUIRES: HasEnded(). "exited with status 1", "was killed by signal 9".
     std::string DescribeEnd();
 
-    // Kills the child (SIGKILL) and waits until it is reaped.
+    // Kills the child's process group (SIGKILL) and waits until the child is reaped.
     void Kill();
 
 private:
     // Shared with the watcher, which may outlive this object.
     struct EndState;
 
-    static void Watch(pid_t pid, const std::shared_ptr<EndState>& state);
+    static void Watch(pid_t pid, bool guarded, const std::shared_ptr<EndState>& state);
 
     const pid_t m_pid;
     std::shared_ptr<EndState> m_state;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include "platform/Drives.h"
 #include "platform/PathSyntax.h"
@@ -34,7 +35,18 @@ std::optional<std::filesystem::path> IfExecutable(const std::filesystem::path& c
     return error ? candidate : absolute;
 }
 
-std::optional<std::filesystem::path> SearchPath(std::string_view name) {
+// The names to try for `file`, in order: a name ending in ".exe" falls back to the name
+// without it.
+std::vector<std::string_view> Candidates(std::string_view file) {
+    if (EndsWithExe(file)) {
+        return {file, file.substr(0, file.size() - kExe.size())};
+    }
+    return {file};
+}
+
+// Directory by directory, every candidate in each: the first directory that holds one
+// wins, as it would for the bare name alone.
+std::optional<std::filesystem::path> SearchPath(const std::vector<std::string_view>& names) {
     const char* variable = std::getenv("PATH");
     std::string_view entries = variable != nullptr ? variable : kDefaultSearchPath;
     while (true) {
@@ -42,8 +54,10 @@ std::optional<std::filesystem::path> SearchPath(std::string_view name) {
         const std::string_view entry = entries.substr(0, colon);
         // An empty entry stands for the working directory.
         const std::filesystem::path directory(entry.empty() ? "." : entry);
-        if (std::optional<std::filesystem::path> found = IfExecutable(directory / name)) {
-            return found;
+        for (const std::string_view name : names) {
+            if (std::optional<std::filesystem::path> found = IfExecutable(directory / name)) {
+                return found;
+            }
         }
         if (colon == std::string_view::npos) {
             return std::nullopt;
@@ -52,25 +66,25 @@ std::optional<std::filesystem::path> SearchPath(std::string_view name) {
     }
 }
 
-std::optional<std::filesystem::path> FindExactly(std::string_view file) {
-    if (file.empty()) {
-        return std::nullopt;
+std::optional<std::filesystem::path> FindAsPath(const std::vector<std::string_view>& names) {
+    for (const std::string_view name : names) {
+        if (const std::optional<std::filesystem::path> hostPath = HostPath(name)) {
+            if (std::optional<std::filesystem::path> found = IfExecutable(*hostPath)) {
+                return found;
+            }
+        }
     }
-    if (!NamesAPath(file)) {
-        return SearchPath(file);
-    }
-    const std::optional<std::filesystem::path> hostPath = HostPath(file);
-    return hostPath ? IfExecutable(*hostPath) : std::nullopt;
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::filesystem::path> FindProgram(std::string_view file) {
-    std::optional<std::filesystem::path> found = FindExactly(file);
-    if (!found && EndsWithExe(file)) {
-        found = FindExactly(file.substr(0, file.size() - kExe.size()));
+    if (file.empty()) {
+        return std::nullopt;
     }
-    return found;
+    const std::vector<std::string_view> names = Candidates(file);
+    return NamesAPath(file) ? FindAsPath(names) : SearchPath(names);
 }
 
 std::string DescribeMissingProgram(std::string_view file) {

@@ -1,13 +1,13 @@
 #include "platform/Shell.h"
 
-#include <sys/wait.h>
 #include <atomic>
-#include <csignal>
 #include <mutex>
 #include <system_error>
 
+#include "platform/ChildGroups.h"
 #include "platform/CommandLine.h"
 #include "platform/Drives.h"
+#include "platform/FatalSignals.h"
 #include "platform/PathSyntax.h"
 #include "platform/ProgramSearch.h"
 #include "platform/Spawn.h"
@@ -112,23 +112,36 @@ HINSTANCE ShellExecute(HWND /*owner*/, const char* verb, const char* file, const
         return Fail(SE_ERR_FNF, kErrorFileNotFound, asked, DescribeMissingProgram(asked));
     }
 
+    // A fatal signal that comes while the program starts waits until its group is
+    // guarded, so that the handler knows to end it.
+    const CFatalSignalsHeld held;
     pid_t pid = 0;
     const int error = SpawnProgram(
         *program, ChildArguments(parameters != nullptr ? parameters : "", windowsDirectory),
-        workingDirectory, showCommand == SW_HIDE, pid);
+        workingDirectory, showCommand == SW_HIDE, held.Previous(), pid);
     if (error != 0) {
         const SpawnFailure failure = TranslateSpawnError(error);
         return Fail(failure.result, failure.lastError, program->string(),
                     "it could not be started: " + std::generic_category().message(error));
     }
+    const bool guarded = GuardingChildGroups();
+    if (guarded && !GuardGroup(pid)) {
+        // Unguarded it could outlive a front end that must leave nothing running.
+        EndGroup(pid);
+        return Fail(0, kErrorNotEnoughMemory, program->string(),
+                    "too many programs are running to watch another");
+    }
 
     std::shared_ptr<CChildProcess> process;
     try {
-        process = std::make_shared<CChildProcess>(pid);
+        process = std::make_shared<CChildProcess>(pid, guarded);
     } catch (const std::exception&) {
         // Without a watcher nobody would reap it; better not to leave it running.
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        if (guarded) {
+            EndGuardedGroup(pid);
+        } else {
+            EndGroup(pid);
+        }
         return Fail(0, kErrorNotEnoughMemory, program->string(),
                     "no thread could be started to watch it");
     }

@@ -32,6 +32,8 @@ constexpr HINSTANCE SE_ERR_NOASSOC = 31;  // verb not supported
 // - `directory` (a Windows path, may be null for the current one) becomes the child's
 //   working directory.
 // - SW_HIDE: the child's standard streams go to /dev/null.
+// - The child leads a process group of its own, guarded when the front end asked for
+//   that (ChildGroups.h).
 // Returns a value above 32 on success, otherwise an SE_ERR_ code, with the thread's last
 // error set. The finished child is reaped without anyone waiting for it.
 HINSTANCE ShellExecute(HWND owner, const char* verb, const char* file, const char* parameters,

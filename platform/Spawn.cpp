@@ -25,10 +25,23 @@ int AddActions(posix_spawn_file_actions_t& actions, const std::filesystem::path&
     return error;
 }
 
+int SetAttributes(posix_spawnattr_t& attributes, const sigset_t& signalMask) {
+    int error = posix_spawnattr_setpgroup(&attributes, 0);  // 0: its own pid
+    if (error == 0) {
+        error = posix_spawnattr_setsigmask(&attributes, &signalMask);
+    }
+    if (error == 0) {
+        const auto flags = static_cast<short>(POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+        error = posix_spawnattr_setflags(&attributes, flags);
+    }
+    return error;
+}
+
 }  // namespace
 
 int SpawnProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
-                 const std::filesystem::path& directory, bool hidden, pid_t& pid) {
+                 const std::filesystem::path& directory, bool hidden, const sigset_t& signalMask,
+                 pid_t& pid) {
     std::string name = program.string();
     std::vector<char*> argv{name.data()};
     for (std::string& argument : arguments) {
@@ -41,10 +54,20 @@ int SpawnProgram(const std::filesystem::path& program, std::vector<std::string> 
     if (error != 0) {
         return error;
     }
+    posix_spawnattr_t attributes;
+    error = posix_spawnattr_init(&attributes);
+    if (error != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return error;
+    }
     error = AddActions(actions, directory, hidden);
     if (error == 0) {
-        error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        error = SetAttributes(attributes, signalMask);
     }
+    if (error == 0) {
+        error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,9 +10,12 @@
 namespace platform {
 
 // Starts `program` with `arguments` after its own name, in `directory` (ours when
-// empty). With `hidden`, its standard streams are /dev/null. Returns 0 and sets `pid`
-// on success, otherwise the errno value of the failure.
+// empty), with `signalMask` blocked. With `hidden`, its standard streams are /dev/null.
+// The child leads a process group of its own, so that it can be stopped together with
+// what it starts. Returns 0 and sets `pid` on success, otherwise the errno value of the
+// failure.
 int SpawnProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
-                 const std::filesystem::path& directory, bool hidden, pid_t& pid);
+                 const std::filesystem::path& directory, bool hidden, const sigset_t& signalMask,
+                 pid_t& pid);
 
 }  // namespace platform

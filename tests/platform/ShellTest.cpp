@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 #include <cstdio>
 
 #include "platform/Drives.h"
@@ -151,6 +153,29 @@ TEST_F(ShellExecuteTest, ShownChildPrintsOnOurStreams) {
         ASSERT_TRUE(LastShellLaunch()->process->WaitFor(kPatience));
     }
     EXPECT_EQ(ReadFile(captured), "out\nerr\n");
+}
+
+// The shell holds the fatal signals off while it starts a program; the program must not
+// inherit that, but the mask its caller had.
+TEST_F(ShellExecuteTest, ChildStartsWithTheCallersSignalMask) {
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    sigset_t previous;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &usr1, &previous), 0);
+    const bool ran = RunInC("sh", "-c \"exec grep SigBlk /proc/self/status > mask.txt\"");
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ASSERT_TRUE(ran);
+    // As /proc shows a mask: bit n - 1 for signal n, in hexadecimal.
+    unsigned long long expected = 1ULL << (SIGUSR1 - 1);
+    for (int signal = 1; signal <= 64; ++signal) {
+        if (sigismember(&previous, signal) == 1) {
+            expected |= 1ULL << (signal - 1);
+        }
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "SigBlk:\t%016llx\n", expected);
+    EXPECT_EQ(ReadFile(m_c.Path() / "mask.txt"), line);
 }
 
 // The call the analysis run makes, with the renderer where one is installed.

@@ -29,7 +29,7 @@ constexpr int kExitValueNotShown = 3;
 
 // Files this large are worth a word before they are written: a deeply nested function can
 // make gigabytes of tree.txt.
-constexpr std::uint64_t kLargeFiles = 100 * 1000 * 1000;
+constexpr std::uint64_t kLargeFiles = 100'000'000;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quillmoss: %s\n", message.c_str());

@@ -57,7 +57,7 @@ std::string Digits(std::uint64_t number) {
 }  // namespace
 
 std::string FormatBytes(std::uint64_t bytes) {
-    constexpr std::uint64_t kMegabyte = 1000 * 1000;
+    constexpr std::uint64_t kMegabyte = 1'000'000;
     std::string text = Digits(bytes) + " bytes";
     if (bytes >= kMegabyte) {
         text += " (" + Digits((bytes + kMegabyte / 2) / kMegabyte) + " MB)";

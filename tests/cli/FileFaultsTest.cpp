@@ -84,7 +84,7 @@ private:
 
 class FileFaults : public ::testing::Test {
 protected:
-    CommandResult Run(CommandSetup setup) const {
+    CommandResult Run(const CommandSetup& setup) const {
         return cli_test::RunQuillmoss(setup, m_io.Path());
     }
     // Analyses `text` into `directory` without a picture.

@@ -1,7 +1,5 @@
 #include "tests/support/AnalysisFixtures.h"
 
-#include <algorithm>
-#include <cstddef>
 #include <utility>
 
 #include "analysis/Parser.h"
@@ -26,6 +24,12 @@ void AppendFlag(std::string& fields, const char* name, bool value) {
     }
     fields += fields.empty() ? "" : " ";
     fields += name;
+}
+
+void ExpectNoFault(const char* stage, const std::string& fault) {
+    if (!fault.empty()) {
+        ADD_FAILURE() << stage << ": " << fault;
+    }
 }
 
 }  // namespace
@@ -65,6 +69,7 @@ std::vector<std::string> PrepareLines(const std::string& text) {
     ReleaseNodeList();
     CParser parser;
     parser.Parse(text, static_cast<std::int32_t>(text.size()));
+    ExpectNoFault("after the parse", invariants::FindParseFault(*GetNodeList()));
     return parser.Lines();
 }
 
@@ -83,7 +88,9 @@ NodeList& SetNodeList(std::vector<Node> nodes) {
 BuiltGraph BuildGraph() {
     CGraphBuilder builder;
     builder.Build();
-    return {ChildPositions(*GetNodeList()), builder.GetComplexity()};
+    const std::int32_t value = builder.GetComplexity();
+    ExpectNoFault("after the build", invariants::FindBuildFault(*GetNodeList(), value));
+    return {ChildPositions(*GetNodeList()), value};
 }
 
 BuiltGraph ParseAndBuild(const std::string& text) {
@@ -92,29 +99,7 @@ BuiltGraph ParseAndBuild(const std::string& text) {
 }
 
 Children ChildPositions(const NodeList& nodes) {
-    Children positions;
-    for (const Node& node : nodes) {
-        std::vector<std::int32_t>& row = positions.emplace_back();
-        for (const Node* child : node.children) {
-            // Compared by address only, so a stray pointer is reported, not followed.
-            std::int32_t found = -1;
-            for (std::size_t i = 0; i < nodes.size(); ++i) {
-                if (child == &nodes[i]) {
-                    found = static_cast<std::int32_t>(i);
-                }
-            }
-            row.push_back(found);
-        }
-    }
-    return positions;
-}
-
-std::int32_t CountEdges(const NodeList& nodes) {
-    std::size_t edges = 0;
-    for (const Node& node : nodes) {
-        edges += node.children.size();
-    }
-    return static_cast<std::int32_t>(edges);
+    return invariants::GraphOf(nodes);
 }
 
 std::string DescribeNode(const Node& node) {
@@ -140,45 +125,9 @@ std::vector<std::string> DescribeNodes(const NodeList& nodes) {
 }
 
 ::testing::AssertionResult HoldsLinkedListInvariants(const NodeList& nodes) {
-    const Children positions = ChildPositions(nodes);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const auto position = static_cast<std::int32_t>(i);
-        if (nodes[i].number != position) {
-            return ::testing::AssertionFailure()
-                   << "node " << i << " has number " << nodes[i].number;
-        }
-        const std::vector<std::int32_t>& row = positions[i];
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            if (row[k] < 0) {
-                return ::testing::AssertionFailure()
-                       << "node " << i << " lists a child outside the list";
-            }
-            if (row[k] == position) {
-                return ::testing::AssertionFailure() << "node " << i << " lists itself";
-            }
-            if (std::find(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(k), row[k]) !=
-                row.begin() + static_cast<std::ptrdiff_t>(k)) {
-                return ::testing::AssertionFailure()
-                       << "node " << i << " lists node " << row[k] << " twice";
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult HoldsParsedListInvariants(const NodeList& nodes) {
-    if (nodes.empty()) {
-        return ::testing::AssertionFailure() << "no final node";
-    }
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (!nodes[i].children.empty() || nodes[i].number != 0) {
-            return ::testing::AssertionFailure()
-                   << "node " << i << " is linked or numbered before the build";
-        }
-    }
-    const Node& last = nodes.back();
-    if (last.label != "}" || last.level != 0 || !last.word.empty()) {
-        return ::testing::AssertionFailure() << "last node is " << DescribeNode(last);
+    const std::string fault = invariants::FindLinkFault(nodes);
+    if (!fault.empty()) {
+        return ::testing::AssertionFailure() << fault;
     }
     return ::testing::AssertionSuccess();
 }

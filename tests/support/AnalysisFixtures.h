@@ -1,6 +1,6 @@
 // Shared helpers of the analysis, graph and output tests: parsing a text into the
-// process-wide node list, building its graph, describing nodes compactly, and the
-// structural checks every node list must pass.
+// process-wide node list and building its graph, each followed by the checks of
+// GraphInvariants.h (a broken rule fails the test), and describing nodes compactly.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "analysis/Node.h"
+#include "tests/support/GraphInvariants.h"
 
 namespace fixtures {
 
 // Successors of every node, as list positions, in the order of `children`.
-using Children = std::vector<std::vector<std::int32_t>>;
+using Children = invariants::Graph;
 
 // The graph as the builder left it.
 struct BuiltGraph {
@@ -59,19 +60,14 @@ BuiltGraph ParseAndBuild(const std::string& text);
 
 // Positions of each node's children; a child outside the list shows as -1.
 Children ChildPositions(const NodeList& nodes);
-std::int32_t CountEdges(const NodeList& nodes);
 
 // "label|level|word", then "|" and the non-zero counters and set flags, if any:
 // "if (a)|0|if|haselse", "{...}|2||inwhile=1 inif=1", "}|0|".
 std::string DescribeNode(const Node& node);
 std::vector<std::string> DescribeNodes(const NodeList& nodes);
 
-// Every child is another node of the same list, listed once; `number` is the
-// node's position.
+// invariants::FindLinkFault as an assertion.
 ::testing::AssertionResult HoldsLinkedListInvariants(const NodeList& nodes);
-// As the parser leaves a list: no children, `number` 0 everywhere, and the final
-// "}" node at level 0 last.
-::testing::AssertionResult HoldsParsedListInvariants(const NodeList& nodes);
 
 // Starts and ends every test without a node list, so no test sees another's nodes.
 class CNodeListTest : public ::testing::Test {

@@ -42,6 +42,41 @@ void CheckShape(const Graph& graph) {
     }
 }
 
+// Weakly connected components, by a walk over the edges taken both ways. Counted here
+// apart from the builder's own count, with a stack of its own: graphs run to 100,000 nodes.
+std::int64_t CountComponents(const Graph& graph) {
+    std::vector<std::vector<std::int32_t>> neighbours(graph.size());
+    for (std::size_t from = 0; from < graph.size(); ++from) {
+        for (const std::int32_t to : graph[from]) {
+            neighbours[from].push_back(to);
+            neighbours[static_cast<std::size_t>(to)].push_back(static_cast<std::int32_t>(from));
+        }
+    }
+    std::vector<bool> seen(graph.size(), false);
+    std::vector<std::size_t> pending;
+    std::int64_t components = 0;
+    for (std::size_t start = 0; start < graph.size(); ++start) {
+        if (seen[start]) {
+            continue;
+        }
+        ++components;
+        seen[start] = true;
+        pending.push_back(start);
+        while (!pending.empty()) {
+            const std::size_t node = pending.back();
+            pending.pop_back();
+            for (const std::int32_t next : neighbours[node]) {
+                const auto position = static_cast<std::size_t>(next);
+                if (!seen[position]) {
+                    seen[position] = true;
+                    pending.push_back(position);
+                }
+            }
+        }
+    }
+    return components;
+}
+
 }  // namespace
 
 void CheckParsedList(const NodeList& nodes) {
@@ -109,7 +144,10 @@ std::int64_t ComplexityOf(const Graph& graph) {
     for (const std::vector<std::int32_t>& children : graph) {
         edges += static_cast<std::int64_t>(children.size());
     }
-    return edges - static_cast<std::int64_t>(graph.size()) + 2;
+    const std::int64_t components = std::max<std::int64_t>(CountComponents(graph), 1);
+    const std::int64_t value = edges - static_cast<std::int64_t>(graph.size()) + 2 * components;
+    Require(value >= 1);
+    return value;
 }
 
 std::size_t CountDumpLines(const std::string& dump, std::string_view key) {

@@ -32,7 +32,8 @@ Graph CheckLinkedList(const NodeList& nodes);
 // Traps on any other text, and on edges that leave the graph, loop or repeat.
 Graph ReadDot(const std::string& text);
 
-// Edges − nodes + 2.
+// Edges − nodes + 2 × weakly connected components (one at least), for a graph that
+// ReadDot or CheckLinkedList returned. Traps when that is below 1.
 std::int64_t ComplexityOf(const Graph& graph);
 
 // The lines of a node or tree dump that hold `key`: after the indent that

@@ -119,8 +119,8 @@ const HandGraphRow kHandRows[] = {
      WhileLoop("while (notify(x))"),
      {{1, 2}, {0, 2}, {}},
      3},
-    {"DoWhileAroundOneIfHasNoExitEdge", DoWhileAroundOneIf(), {{1, 2}, {2}, {0}, {}}, 2},
-    {"EmptySwitchThenTheWalkGoesOn", EmptySwitchThenIf(), {{}, {2, 3}, {3}, {}}, 1},
+    {"DoWhileAroundOneIfHasNoExitEdge", DoWhileAroundOneIf(), {{1, 2}, {2}, {0}, {}}, 4},
+    {"EmptySwitchThenTheWalkGoesOn", EmptySwitchThenIf(), {{}, {2, 3}, {3}, {}}, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, GraphBuilderTest, ::testing::ValuesIn(kHandRows),
@@ -181,11 +181,17 @@ const TextGraphRow kTextRows[] = {
     {"DoWhileAroundOneIf",
      JoinLines({"do", "{", "if (a)", "b;", "} while (c);"}),
      {{1, 2}, {2}, {0}, {}},
-     2},
+     4},
     {"EmptySwitchThenIf",
      JoinLines({"switch (x)", "{", "}", "if (a)", "b;"}),
      {{}, {2, 3}, {3}, {}},
-     1},
+     3},
+    // Pieces left unconnected count one each: 1 edge − 5 nodes + 2 × 4 pieces.
+    {"BareDoLinesLeavePiecesUnconnected",
+     JoinLines({"do", "do", "do", "do", "do", "do"}),
+     {{1}, {}, {}, {}, {}},
+     4},
+    {"DoWithoutItsWhile", JoinLines({"do", "{", "x;", "}"}), {{1}, {}, {}}, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, GraphFromTextTest, ::testing::ValuesIn(kTextRows),

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analysis/Node.h"
+#include "graph/Components.h"
 #include "graph/GraphBuilder.h"
 #include "output/FileGenerator.h"
 #include "output/GraphPreparator.h"
@@ -51,7 +52,8 @@ TEST_P(AnalysisRobustnessTest, ParsesLinksAndWrites) {
     EXPECT_TRUE(builder.Build());
     EXPECT_TRUE(fixtures::HoldsLinkedListInvariants(nodes));
     const auto nodeCount = static_cast<std::int32_t>(nodes.size());
-    EXPECT_EQ(fixtures::CountEdges(nodes) - nodeCount + 2, builder.GetComplexity());
+    const auto components = static_cast<std::int32_t>(CountComponents(nodes));
+    EXPECT_EQ(fixtures::CountEdges(nodes) - nodeCount + 2 * components, builder.GetComplexity());
     preparator.WriteTree(dumps);
 
     CFileGenerator generator("output.dot");

@@ -77,6 +77,8 @@ private:
     // While and do loops.
     Position ParseWhile(Position input);
     Position ParseDo(Position input);
+    Position JoinWhileLine(Position close);
+    static bool EndsAtBrace(const std::string& line);
     static void CutAfterBrace(std::string& line);
 
     // Switch and case.

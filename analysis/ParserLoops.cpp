@@ -16,6 +16,7 @@ CParser::Position CParser::ParseDo(Position input) {
     Position j = input;
     if (FindOpeningBrace(j)) {
         const Position close = FindClosingBrace(j);
+        const Position last = JoinWhileLine(close);
         ++m_level;
         // The do line is never part of its own body.
         const Position start = j == input ? Next(input) : j;
@@ -41,7 +42,7 @@ CParser::Position CParser::ParseDo(Position input) {
             m_incase = false;
         }
         --m_level;
-        return ResumeAfter(close, reached);
+        return ResumeAfter(last, reached);
     }
     // A body of one line, whatever it holds, then the closing line.
     ++m_level;
@@ -59,6 +60,28 @@ CParser::Position CParser::ParseDo(Position input) {
     }
     --m_level;
     return Next(closing);
+}
+
+// '}' alone on the closing line and 'while (n);' on the next read as '} while (n);'
+// on the closing line; the next line is left empty. Returns the last line of the loop.
+CParser::Position CParser::JoinWhileLine(Position close) {
+    const Position next = close + 1;
+    if (next >= End() || !EndsAtBrace(m_lines[close]) || m_lines[next].rfind("while", 0) != 0 ||
+        !Holds(next, "while")) {
+        return close;
+    }
+    m_lines[close] += ' ';
+    m_lines[close] += m_lines[next];
+    m_lines[next].clear();
+    Reindex(close);
+    Reindex(next);
+    return next;
+}
+
+bool CParser::EndsAtBrace(const std::string& line) {
+    const std::size_t brace = line.find('}');
+    return brace != std::string::npos &&
+           line.find_first_not_of(' ', brace + 1) == std::string::npos;
 }
 
 void CParser::CutAfterBrace(std::string& line) {

@@ -27,7 +27,8 @@ public:
 
     // Numbers the nodes and adds every edge. Always true.
     bool Build();
-    // Edges − nodes + 2 over the whole list.
+    // Edges − nodes + 2 × components over the whole list: McCabe's value summed over the
+    // pieces that the list leaves unconnected. At least 1; 2 for the empty list.
     std::int32_t GetComplexity() const;
     // Deletes the node list. Nothing but the destructor may follow.
     void ReleaseNodes();

@@ -137,6 +137,18 @@ const ParseRow kLoopRows[] = {
     {"NestedDoLoops",
      JoinLines({"do", "{", "do", "{", "a;", "} while (b);", "} while (c);"}),
      {"{...}|2|do|indo=2", "while (b);|2|do|indo=1", "} while (c);|1|", "}|0|"}},
+    {"DoWithTheWhileOnTheLineAfterTheBrace",
+     JoinLines({"do", "{", "a--;", "}", "while (a > 0);"}),
+     {"{...}|1|do|indo=1", "while (a > 0);|1|do", "}|0|"}},
+    {"DoBraceThenAStatementLineIsNotJoined",
+     JoinLines({"do", "{", "a--;", "}", "a = 0;"}),
+     {"{...}|1|do|indo=1", "|1|do", "}|0|"}},
+    {"DoBraceWithTextAfterItIsNotJoined",
+     JoinLines({"do", "{", "a--;", "} a = 0;", "while (a);"}),
+     {"{...}|1|do|indo=1", "a = 0;|1|do", "while (a);|0|while", "}|0|"}},
+    {"DoBraceThenALineWithWhileLaterInItIsNotJoined",
+     JoinLines({"do", "{", "a--;", "}", "b; while (a);"}),
+     {"{...}|1|do|indo=1", "|1|do", "b; while (a);|0|while", "}|0|"}},
 };
 
 const ParseRow kSwitchRows[] = {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/Node.h"
+#include "graph/DisjointSets.h"
 #include "host/Commands.h"
 #include "platform/Drives.h"
 
@@ -88,10 +89,12 @@ void ExpectWellFormedGraph(const fs::path& dotFile, std::int32_t value) {
         ++edges;
     }
     EXPECT_EQ(line, "}");
+    CDisjointSets components(static_cast<std::size_t>(nodes));
     for (const auto& [from, to] : all) {
         EXPECT_LT(to, nodes) << "every child is a node of the list";
+        components.Join(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
     }
-    EXPECT_EQ(value, edges - nodes + 2);
+    EXPECT_EQ(value, edges - nodes + 2 * static_cast<long>(components.Sets()));
 }
 
 class RunAnalysisRobustnessTest : public ::testing::TestWithParam<OddText> {

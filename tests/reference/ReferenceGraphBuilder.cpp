@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "graph/Components.h"
+
 namespace reference {
 
 CGraphBuilder::CGraphBuilder() : m_nodes(*GetNodeList()), m_position(m_nodes.data()) {}
@@ -21,7 +23,11 @@ std::int32_t CGraphBuilder::GetComplexity() const {
     for (const Node& node : m_nodes) {
         edges += static_cast<std::int64_t>(node.children.size());
     }
-    return static_cast<std::int32_t>(edges - static_cast<std::int64_t>(m_nodes.size()) + 2);
+    // The empty list counts as one component, so that it keeps the value 2 of E − N + 2.
+    const auto components =
+        static_cast<std::int64_t>(std::max<std::size_t>(CountComponents(m_nodes), 1));
+    return static_cast<std::int32_t>(edges - static_cast<std::int64_t>(m_nodes.size()) +
+                                     2 * components);
 }
 
 void CGraphBuilder::ReleaseNodes() {

@@ -341,6 +341,7 @@ CParser::Position CParser::ParseDo(Position input) {
     Position j = input;
     if (FindOpeningBrace(j)) {
         const Position close = FindClosingBrace(j);
+        const Position last = JoinWhileLine(close);
         ++m_level;
         // The do line is never part of its own body.
         const Position start = j == input ? Next(input) : j;
@@ -365,7 +366,7 @@ CParser::Position CParser::ParseDo(Position input) {
             m_incase = false;
         }
         --m_level;
-        return ResumeAfter(close, reached);
+        return ResumeAfter(last, reached);
     }
     // A body of one line, whatever it holds, then the closing line.
     ++m_level;
@@ -382,6 +383,22 @@ CParser::Position CParser::ParseDo(Position input) {
     }
     --m_level;
     return Next(closing);
+}
+
+CParser::Position CParser::JoinWhileLine(Position close) {
+    const Position next = close + 1;
+    if (next >= End()) {
+        return close;
+    }
+    const std::size_t brace = m_lines[close].find('}');
+    if (brace == std::string::npos ||
+        m_lines[close].find_first_not_of(' ', brace + 1) != std::string::npos ||
+        m_lines[next].rfind("while", 0) != 0 || !Holds(next, "while")) {
+        return close;
+    }
+    m_lines[close] += ' ' + m_lines[next];
+    m_lines[next].clear();
+    return next;
 }
 
 void CParser::CutAfterBrace(std::string& line) {

@@ -67,6 +67,7 @@ private:
     // While and do loops.
     Position ParseWhile(Position input);
     Position ParseDo(Position input);
+    Position JoinWhileLine(Position close);
     static void CutAfterBrace(std::string& line);
 
     // Switch and case.

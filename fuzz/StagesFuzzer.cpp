@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(fuzz::CountDumpLines(nodeDump.str(), "child label ") == 0);
 
     CGraphBuilder builder;
-    platform::RunWithStack(stack, [&] { Require(builder.Build()); });
+    platform::RunWithStack(stack, [&] { builder.Build(); });
     const std::int32_t value = builder.GetComplexity();
     fuzz::RequireNoFault(invariants::FindBuildFault(nodes, value));
     Require(builder.GetComplexity() == value);

@@ -20,7 +20,7 @@ struct LayoutRow {
 };
 
 void PrintTo(const LayoutRow& row, std::ostream* out) {
-    *out << row.name << ": " << ::testing::PrintToString(row.whileOnItsOwnLine);
+    *out << row.name;
 }
 
 using DoWhileOnTheNextLineTest = fixtures::CNodeListTableTest<LayoutRow>;

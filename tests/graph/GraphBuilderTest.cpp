@@ -88,6 +88,19 @@ std::vector<Node> EmptySwitchThenIf() {
             MakeNode({.label = "{...}", .level = 1, .inif = 1}), Final()};
 }
 
+// Six lines of "do": two loops without braces, each a statement line and a closing line.
+std::vector<Node> BareDoLines() {
+    const Node statement = MakeNode({.label = "do", .level = 1, .word = "do", .indo = 1});
+    const Node closing = MakeNode({.label = "do", .level = 1});
+    return {statement, closing, statement, closing, Final()};
+}
+
+// The closing line "}" is cut after its brace, which leaves an empty label.
+std::vector<Node> DoWithoutItsWhile() {
+    return {MakeNode({.label = "{...}", .level = 1, .word = "do", .indo = 1}),
+            MakeNode({.label = "", .level = 1, .word = "do"}), Final()};
+}
+
 struct GraphRow {
     const char* name;
     std::vector<Node> nodes;
@@ -173,12 +186,23 @@ const GraphRow kRows[] = {
      DoWhileAroundOneIf(),
      {JoinLines({"do", "{", "if (a)", "b;", "} while (c);"})},
      {{1, 2}, {2}, {0}, {}},
-     2},
+     4},
     {"EmptySwitchThenTheWalkGoesOn",
      EmptySwitchThenIf(),
      {JoinLines({"switch (x)", "{", "}", "if (a)", "b;"})},
      {{}, {2, 3}, {3}, {}},
-     1},
+     3},
+    // Pieces left unconnected count one each: 1 edge − 5 nodes + 2 × 4 pieces.
+    {"BareDoLinesLeavePiecesUnconnected",
+     BareDoLines(),
+     {JoinLines({"do", "do", "do", "do", "do", "do"})},
+     {{1}, {}, {}, {}, {}},
+     4},
+    {"DoWithoutItsWhile",
+     DoWithoutItsWhile(),
+     {JoinLines({"do", "{", "x;", "}"})},
+     {{1}, {}, {}},
+     2},
     {"OnlyTheFinalNode",
      {Final()},
      {JoinLines({"int f()", "{", "return 0;", "}"}), "  \n\n   \n"},

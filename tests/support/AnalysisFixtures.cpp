@@ -1,5 +1,6 @@
 #include "tests/support/AnalysisFixtures.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "analysis/Parser.h"
@@ -62,6 +63,74 @@ std::string JoinLines(std::initializer_list<std::string_view> lines) {
         first = false;
     }
     return text;
+}
+
+std::string Repeat(const std::string& part, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += part;
+    }
+    return text;
+}
+
+const std::vector<OddText>& OddTexts() {
+    using namespace std::string_literals;
+    const std::string megabyte(std::size_t{1} << 20, 'a');
+    static const std::vector<OddText> texts = {
+        {"UnclosedBraces", JoinLines({"void f()", "{", "if (a)", "{", "while (b)", "{", "x;"}), 4},
+        {"SurplusClosingBraces",
+         JoinLines({"}", "}", "if (a)", "{", "x;", "}", "}", "}", "while (b)", "y;"}), 4},
+        {"IfBodyIsASurplusBrace", JoinLines({"}", "}", "if (a)", "}", "}", ""}), 2},
+        {"CommentOpenOnTheIfLine",
+         JoinLines({"void f()", "{", "if (a) /* open", "x;", "while (b)", "}"}), 1},
+        {"CommentOpenUnderTheIf", JoinLines({"if (a)", "/* x;", "}", "while (b)", ""}), 1},
+        {"UnbalancedQuotes", JoinLines({"if (\"a)", "{", "x = \"\";\"", "}", ""}), 2},
+        {"DoWithoutItsWhile", JoinLines({"do", "{", "x;", "}"}), 2},
+        {"DoAroundAnIfWithoutItsWhile", JoinLines({"do", "{", "if (a)", "b;", "}", "c;"}), 3},
+        {"DoOnTheLastLine", JoinLines({"x;", "do"}), 1},
+        {"DoWithItsBraceOnTheLastLine", "do {", 1},
+        {"DoBraceAndWhileOnTheirOwnLines", JoinLines({"do", "{", "x;", "}", "while (a);", "y;"}),
+         2},
+        {"ClosingLineOfADoAlone", "} while (a);", 1},
+        {"ElseWithoutIf", JoinLines({"else", "{", "x;", "}", "} else {", "y;", "}"}), 1},
+        {"ElseStatementWithoutIf", JoinLines({"else", "{", "x;", "}", "else y;", ""}), 1},
+        {"CaseLabelsOutsideASwitch", JoinLines({"case 1:", "x;", "break;", "default:", "y;"}), 1},
+        {"EndsInsideAnIfBody", JoinLines({"if (a)", "{", "x;"}), 2},
+        {"EndsInsideNestedBodies",
+         JoinLines({"if (a)", "{", "while (b)", "{", "switch (c)", "{", "case 1:"}), 4},
+        {"EndsAfterElse", JoinLines({"if (a)", "{", "x;", "}", "else"}), 2},
+        {"EndsOnABracedElse", JoinLines({"if (a)", "{", "if (b)", "{", "x;", "} else", "{"}), 3},
+        {"EndsOnAnIfInACase", JoinLines({"switch (a)", "{", "case 1:", "if (b)", ""}), 1},
+        {"SwitchOnTheLastLine", JoinLines({"x;", "switch (x)"}), 2},
+        {"SwitchWithoutBraces", JoinLines({"switch (x)", "case 1:", "a;"}), 1},
+        {"SwitchHeaderHoldingCase", JoinLines({"switch (lowercase(c)) {", "}", ""}), 2},
+        {"SwitchInACaseBranch",
+         JoinLines(
+             {"switch (a)", "{", "case 1:", "switch (b)", "{", "case 2:", "x;", "}", "}", ""}),
+         2},
+        {"NoFinalLineFeed", JoinLines({"while (a)", "{", "x;", "}"}), 3},
+        {"CarriageReturnsOnly", "\r\r\r", 1},
+        {"CarriageReturnLineEnds", "if (a)\r{\rx;\r}\r", 1},
+        {"NulBytes", "if (a\0b)\n{\nx\0;\n}\nwhile (\0)\ny;\nswitch (\0)\n{\ncase\0 1:\n}"s, 4},
+        {"InvalidUtf8",
+         "if (\xff\xfe)\n{\n\xc3\x28;\n}\nswitch (\x80)\n{\ncase \xf0:\n\xe2\x82;\n}\ndo\n\xc0;\n"
+         "while (\xf8);",
+         4},
+        {"MegabyteLine", JoinLines({"void f()", "{", megabyte + ";", "}"}), 1},
+        {"MegabyteIfCondition", JoinLines({"if (" + megabyte + ")", "{", "x;", "}"}), 2},
+        {"MegabyteOfOpeningBraces",
+         JoinLines({"while (a)", std::string(std::size_t{1} << 20, '{'), "x;"}), 3},
+        {"TenMegabyteIfLine", "if (a) { " + std::string(std::size_t{10} << 20, 'x') + " }", 1},
+        {"NestedBracedIfs", Repeat("if (a)\n{\n", 200) + "x;\n" + Repeat("}\n", 200), 201},
+        {"NestedWhilesWithoutBraces", Repeat("while (a)\n", 200) + "x;", 401},
+        {"ElseIfChain", "if (a)\nx;\n" + Repeat("else if (b)\nx;\n", 200) + "else\ny;", 202},
+        {"NestedDoLoops", Repeat("do {\n", 200) + "x;\n" + Repeat("} while (a);\n", 200), 101},
+    };
+    return texts;
+}
+
+void PrintTo(const OddText& row, std::ostream* out) {
+    *out << row.name;
 }
 
 std::vector<std::string> PrepareLines(const std::string& text) {

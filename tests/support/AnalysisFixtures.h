@@ -46,6 +46,8 @@ Node MakeNode(const NodeFields& fields);
 
 // The lines joined by "\n", without a final line feed.
 std::string JoinLines(std::initializer_list<std::string_view> lines);
+// `part`, `count` times over.
+std::string Repeat(const std::string& part, int count);
 
 // Parses `text` into a fresh node list and returns that list.
 const NodeList& ParseText(const std::string& text);
@@ -68,6 +70,17 @@ std::vector<std::string> DescribeNodes(const NodeList& nodes);
 
 // invariants::FindLinkFault as an assertion.
 ::testing::AssertionResult HoldsLinkedListInvariants(const NodeList& nodes);
+
+// Text a user can select but that is no well-formed function, and the value its
+// analysis gives. The output tests run it stage by stage, the host tests as a whole run.
+struct OddText {
+    const char* name;
+    std::string text;
+    std::int32_t value;
+};
+const std::vector<OddText>& OddTexts();
+// The row's name alone: the texts run to megabytes.
+void PrintTo(const OddText& row, std::ostream* out);
 
 // Starts and ends every test without a node list, so no test sees another's nodes.
 class CNodeListTest : public ::testing::Test {

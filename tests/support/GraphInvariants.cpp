@@ -101,7 +101,8 @@ std::string FindValueFault(const Graph& graph, std::int64_t value) {
         edges += static_cast<std::int64_t>(children.size());
     }
     const auto nodes = static_cast<std::int64_t>(graph.size());
-    const std::int64_t components = CountComponents(graph);
+    // The empty list counts as one piece, as the builder counts it: its value stays 2.
+    const std::int64_t components = std::max<std::int64_t>(CountComponents(graph), 1);
     const std::int64_t expected = edges - nodes + 2 * components;
     if (value != expected) {
         return "the value is " + std::to_string(value) +

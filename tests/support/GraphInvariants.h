@@ -38,7 +38,7 @@ std::string FindLinkFault(const NodeList& nodes);
 std::string FindBuildFault(const NodeList& nodes, std::int64_t value);
 // Every child is a node of the graph, not the node itself and listed once; the last node,
 // the function's end, has no children; `value` is E − N + 2P, P the number of weakly
-// connected components, and at least 1.
+// connected components (1 for the empty graph), and at least 1.
 std::string FindGraphFault(const Graph& graph, std::int64_t value);
 
 }  // namespace invariants

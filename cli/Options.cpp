@@ -7,7 +7,7 @@
 namespace cli {
 namespace {
 
-constexpr std::array<OptionEntry, 5> kOptions{{
+constexpr std::array<OptionEntry, 6> kOptions{{
     {OptionId::kOut, "--out", "", "DIR",
      "Write the files into DIR, which stands for the root of drive C: (default: the "
      "working directory). DIR must exist and be writable."},
@@ -19,6 +19,9 @@ constexpr std::array<OptionEntry, 5> kOptions{{
      "dot is stopped and graph.png is not left behind."},
     {OptionId::kNoPicture, "--no-picture", "", "",
      "Do not start dot: write nodes.txt, tree.txt and output.dot, and no graph.png."},
+    {OptionId::kNoDumps, "--no-dumps", "", "",
+     "Do not write nodes.txt and tree.txt, which can take gigabytes for deeply nested "
+     "code; those of an earlier run are removed."},
     {OptionId::kHelp, "--help", "-h", "", "Print this text and exit."},
 }};
 
@@ -81,6 +84,9 @@ std::string Apply(const OptionEntry& option, std::string_view value, Options& op
         }
         case OptionId::kNoPicture:
             options.noPicture = true;
+            return "";
+        case OptionId::kNoDumps:
+            options.noDumps = true;
             return "";
         case OptionId::kHelp:
             options.help = true;
@@ -200,12 +206,22 @@ std::string FormatUsage() {
            "    tree.txt     the nodes with their links in the flow graph\n"
            "    output.dot   the flow graph in Graphviz DOT\n"
            "    graph.png    the picture dot draws from output.dot; absent when dot is\n"
-           "                 missing, fails or runs out of time\n\n"
+           "                 missing, fails or runs out of time\n"
+           "    Each file is written under a temporary name and all are put in place\n"
+           "    together, replacing those of an earlier run, once they are complete. Runs\n"
+           "    into the same DIR wait for each other. When the files would not fit into\n"
+           "    the free space, nothing is written; above 100 MB their size is told first.\n\n"
            "EXIT STATUS\n"
-           "    0   the value was printed (even when graph.png could not be drawn)\n"
-           "    1   bad input: unreadable FILE, unusable DIR, a --lines range outside the\n"
-           "        text, empty input; no file in DIR was touched\n"
-           "    2   usage error\n\n"
+           "    0   the value was printed and the files written (even when graph.png\n"
+           "        could not be drawn: a line on standard error says why)\n"
+           "    1   nothing was done, and no file in DIR was touched: unreadable FILE,\n"
+           "        unusable DIR, a --lines range outside the text, empty input, files\n"
+           "        that cannot be written or would not fit, out of memory\n"
+           "    2   usage error; no file in DIR was touched\n"
+           "    3   the files were written, but the value could not be written to\n"
+           "        standard output\n"
+           "    On SIGTERM, SIGINT, SIGHUP and SIGPIPE quillmoss stops dot, removes what\n"
+           "    it has not finished writing, and ends by that signal.\n\n"
            "EXAMPLES\n"
            "    quillmoss examples/while.c\n"
            "    quillmoss --out /tmp/graph --lines 12-40 src/parser.cpp\n"

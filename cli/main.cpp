@@ -16,12 +16,18 @@
 #include "cli/ValueReport.h"
 #include "host/Commands.h"
 #include "platform/Drives.h"
+#include "platform/OutputFiles.h"
 #include "platform/Shell.h"
 
 namespace {
 
 constexpr int kExitBadInput = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitValueNotShown = 3;
+
+// Files this large are worth a word before they are written: a deeply nested function can
+// make gigabytes of tree.txt.
+constexpr std::uint64_t kLargeFiles = 100 * 1000 * 1000;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quillmoss: %s\n", message.c_str());
@@ -72,22 +78,40 @@ int Run(const cli::Options& options) {
                     std::to_string(kLongest) + " can be analysed");
     }
 
-    // graph.png is this run's picture or absent, never one left from an earlier run.
-    const std::filesystem::path picture = directory / "graph.png";
-    std::filesystem::remove(picture, error);
+    cli::CDirectoryLock lock;
+    if (const std::string problem = lock.Acquire(directory, [] {
+            std::fputs("quillmoss: waiting for another run into the same directory\n", stderr);
+        });
+        !problem.empty()) {
+        return Fail(problem);
+    }
     platform::MapDrive('C', directory);
     platform::SetCurrentDrive('C');
     platform::AllowShellExecute(!options.noPicture);
+    AnalysisSettings settings;
+    settings.writeDumps = !options.noDumps;
+    settings.beforeWriting = [](std::uint64_t size) {
+        if (size > kLargeFiles) {
+            std::fprintf(stderr, "quillmoss: writing %s of files%s\n",
+                         platform::FormatBytes(size).c_str(),
+                         " (--no-dumps leaves out nodes.txt and tree.txt)");
+        }
+    };
     const bool colour = cli::ShouldColourValue();
-    RunAnalysis(text.data(), static_cast<std::int32_t>(text.size()),
-                [colour](std::int32_t value) { cli::PrintValue(value, colour); });
+    const std::string failure =
+        RunAnalysis(text.data(), static_cast<std::int32_t>(text.size()),
+                    [colour](std::int32_t value) { cli::PrintValue(value, colour); }, settings);
+    if (!failure.empty()) {
+        return Fail(failure);
+    }
     if (!options.noPicture) {
         cli::FinishPicture(platform::LastShellLaunch(), std::chrono::seconds(options.waitSeconds),
-                           picture);
+                           directory / "graph.png");
     }
 
     if (std::ferror(stdout) != 0) {
-        return Fail("the value could not be written to standard output");
+        Fail("the value could not be written to standard output; the files were written");
+        return kExitValueNotShown;
     }
     return 0;
 }

@@ -2,7 +2,8 @@
 #include "host/Commands.h"
 
 #include <algorithm>
-#include <string>
+#include <exception>
+#include <new>
 
 #include "analysis/Node.h"
 #include "analysis/Parser.h"
@@ -10,10 +11,15 @@
 #include "host/WalkStack.h"
 #include "output/FileGenerator.h"
 #include "output/GraphPreparator.h"
+#include "platform/OutputFiles.h"
 #include "platform/Shell.h"
 #include "platform/Stack.h"
 
 namespace {
+
+const char* const kNodeDump = "c:\\nodes.txt";
+const char* const kTreeDump = "c:\\tree.txt";
+const char* const kPicture = "C:\\graph.png";
 
 // Releases the node list on every way out of the run, an exception included.
 struct NodeListRelease {
@@ -23,35 +29,87 @@ struct NodeListRelease {
     ~NodeListRelease() { ReleaseNodeList(); }
 };
 
-}  // namespace
-
-void RunAnalysis(const char* sourceText, std::int32_t length,
-                 const std::function<void(std::int32_t)>& showValue) {
+std::string Run(const char* sourceText, std::int32_t length,
+                const std::function<void(std::int32_t)>& showValue,
+                const AnalysisSettings& settings) {
     const NodeListRelease release;
+    platform::COutputFiles files;
     CParser parser;
     const std::string text(sourceText, static_cast<std::size_t>(std::max(length, 0)));
     const std::size_t stack = WalkStackFor(text);
     platform::RunWithStack(stack, [&] { parser.Parse(text, length); });
 
+    // The node dump shows the list before the build changes it, so it is written now; its
+    // size is checked first, as the others' are once the build has made them known.
     CGraphPreparator dumps;
-    dumps.DumpNodes("c:\\nodes.txt");
+    const std::uint64_t nodesSize = settings.writeDumps ? dumps.NodesSize() : 0;
+    if (settings.writeDumps) {
+        if (!files.CheckSpace({{kNodeDump, nodesSize}})) {
+            return files.Failure();
+        }
+        dumps.DumpNodes(kNodeDump);
+    }
 
     CGraphBuilder builder;
     platform::RunWithStack(stack, [&] { builder.Build(); });
     const std::int32_t value = builder.GetComplexity();
 
-    dumps.DumpTree("c:\\tree.txt");
-
     const std::string dotFile = "\\.\\output.dot";
     CFileGenerator generator(dotFile);
+    const std::uint64_t treeSize = settings.writeDumps ? dumps.TreeSize() : 0;
+    const std::uint64_t dotSize = generator.Size();
+    if (settings.beforeWriting) {
+        settings.beforeWriting(nodesSize + treeSize + dotSize);
+    }
+    std::vector<platform::PlannedFile> planned{{dotFile, dotSize}};
+    if (settings.writeDumps) {
+        planned.push_back({kTreeDump, treeSize});
+    }
+    if (!files.CheckSpace(planned)) {
+        return files.Failure();
+    }
+
+    if (settings.writeDumps) {
+        dumps.DumpTree(kTreeDump);
+    } else {
+        files.RemoveOnCommit(kNodeDump);
+        files.RemoveOnCommit(kTreeDump);
+    }
     generator.Generate();
+    // The picture in C:\ is this run's or none.
+    files.RemoveOnCommit(kPicture);
+    if (!files.Commit()) {
+        return files.Failure();
+    }
 
     const std::string parameters = "-Tpng " + dotFile + " -o graph.png";
     if (platform::ShellExecute(nullptr, "open", "dot.exe", parameters.c_str(), "C:\\",
                                platform::SW_HIDE) == 0) {
+        // The front end tells the user why the picture was not drawn (LastShellLaunch);
+        // the value stands without it.
         platform::GetLastError();
     }
 
     showValue(value);
     builder.ReleaseNodes();
+    return "";
+}
+
+}  // namespace
+
+std::string RunAnalysis(const char* sourceText, std::int32_t length,
+                        const std::function<void(std::int32_t)>& showValue,
+                        const AnalysisSettings& settings) {
+    try {
+        return Run(sourceText, length, showValue, settings);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const std::exception& exception) {
+        return exception.what();
+    }
+}
+
+void RunAnalysis(const char* sourceText, std::int32_t length,
+                 const std::function<void(std::int32_t)>& showValue) {
+    RunAnalysis(sourceText, length, showValue, AnalysisSettings{});
 }

@@ -4,11 +4,29 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+
+// What a front end may ask of a run beyond the add-in's defaults.
+struct AnalysisSettings {
+    // nodes.txt and tree.txt; without them, those left by an earlier run are removed.
+    bool writeDumps = true;
+    // Told the exact size of the files once it is known, before they are written.
+    std::function<void(std::uint64_t bytes)> beforeWriting;
+};
 
 // Runs the whole analysis of `sourceText` (`length` bytes, at least 1):
 // parse, node dump, flow graph and value, tree dump, DOT file, renderer start.
 // Then calls `showValue` once with the value and returns after it has returned.
 // The renderer is started, not waited for. The node list is released before this
 // returns, on every path.
+//
+// The files are written under temporary names and put in place together, replacing
+// those of an earlier run, and graph.png of an earlier run is removed then. Returns why
+// the run did not get that far ("cannot write '/out/tree.txt': No space left on device",
+// "out of memory"), or nothing; on a failure the value is not shown, no renderer is
+// started, and every file is left as it was.
+std::string RunAnalysis(const char* sourceText, std::int32_t length,
+                        const std::function<void(std::int32_t)>& showValue,
+                        const AnalysisSettings& settings);
 void RunAnalysis(const char* sourceText, std::int32_t length,
                  const std::function<void(std::int32_t)>& showValue);

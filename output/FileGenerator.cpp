@@ -1,8 +1,7 @@
 #include "output/FileGenerator.h"
 
-#include <fstream>
-
 #include "output/TextBuffer.h"
+#include "output/TextCounter.h"
 #include "platform/File.h"
 
 CFileGenerator::CFileGenerator(const std::string& path)
@@ -13,25 +12,36 @@ CFileGenerator::~CFileGenerator() {
 }
 
 void CFileGenerator::Generate() {
-    std::ofstream stream;
-    platform::OpenOutputFile(stream, m_path);
-    if (!stream.is_open()) {
+    std::unique_ptr<platform::COutputFile> file = platform::OpenOutputFile(m_path);
+    if (!file) {
         return;
     }
-    Write(stream);
+    Write(file->Stream());
+    platform::CloseOutputFile(std::move(file));
 }
 
 void CFileGenerator::Write(std::ostream& out) {
     CTextBuffer text(out);
+    const Node* end = m_nodes->data() + m_nodes->size();
+    WriteFrom(m_position, end, text);
+    m_position = m_nodes->data() + m_nodes->size();
+}
+
+std::uint64_t CFileGenerator::Size() const {
+    CTextCounter text;
+    WriteFrom(m_position, m_nodes->data() + m_nodes->size(), text);
+    return text.Size();
+}
+
+template <class Text>
+void CFileGenerator::WriteFrom(const Node* position, const Node* end, Text& text) {
     (text << "digraph G").EndLine();
     (text << "{").EndLine();
-    // The end is read again before every node.
-    while (m_position != m_nodes->data() + m_nodes->size()) {
-        (text << '\t' << m_position->number).EndLine();
-        for (const Node* child : m_position->children) {
-            (text << '\t' << m_position->number << " ->" << child->number).EndLine();
+    for (; position != end; ++position) {
+        (text << '\t' << position->number).EndLine();
+        for (const Node* child : position->children) {
+            (text << '\t' << position->number << " ->" << child->number).EndLine();
         }
-        ++m_position;
     }
     (text << "}").EndLine();
 }

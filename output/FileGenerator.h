@@ -2,6 +2,7 @@
 // one per edge, nodes named by their number.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -16,13 +17,19 @@ public:
     CFileGenerator(const CFileGenerator&) = delete;
     CFileGenerator& operator=(const CFileGenerator&) = delete;
 
-    // Writes the DOT file; a path that cannot be opened is skipped silently.
+    // Writes the DOT file; a path that cannot be opened, or a failed write, is recorded
+    // in the thread's current output file set (platform/OutputFiles.h), if any.
     void Generate();
     // Writes the DOT text of the nodes from the position on, and leaves the position
     // at the end of the list.
     void Write(std::ostream& out);
+    // The bytes that Generate would write now; the position stays.
+    std::uint64_t Size() const;
 
 private:
+    template <class Text>
+    static void WriteFrom(const Node* position, const Node* end, Text& text);
+
     std::string m_path;
     NodeList* m_nodes;
     Node* m_position;

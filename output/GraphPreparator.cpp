@@ -1,6 +1,7 @@
 #include "output/GraphPreparator.h"
 
 #include "output/TextBuffer.h"
+#include "output/TextCounter.h"
 #include "platform/File.h"
 
 namespace {
@@ -22,18 +23,39 @@ void CGraphPreparator::DumpTree(std::string path) {
     Dump(path, &CGraphPreparator::WriteTree);
 }
 
-void CGraphPreparator::Dump(const std::string& path, Writer write) {
-    // Opening again clears the state a failed open left, so one failed dump does not
-    // silence the next.
-    platform::OpenOutputFile(m_stream, path);
-    if (m_stream.is_open()) {
-        (this->*write)(m_stream);
+void CGraphPreparator::Dump(const std::string& path, Writer write) const {
+    std::unique_ptr<platform::COutputFile> file = platform::OpenOutputFile(path);
+    if (!file) {
+        return;
     }
-    m_stream.close();
+    (this->*write)(file->Stream());
+    platform::CloseOutputFile(std::move(file));
 }
 
 void CGraphPreparator::WriteNodes(std::ostream& out) const {
     CTextBuffer text(out);
+    NodesTo(text);
+}
+
+void CGraphPreparator::WriteTree(std::ostream& out) const {
+    CTextBuffer text(out);
+    TreeTo(text);
+}
+
+std::uint64_t CGraphPreparator::NodesSize() const {
+    CTextCounter text;
+    NodesTo(text);
+    return text.Size();
+}
+
+std::uint64_t CGraphPreparator::TreeSize() const {
+    CTextCounter text;
+    TreeTo(text);
+    return text.Size();
+}
+
+template <class Text>
+void CGraphPreparator::NodesTo(Text& text) const {
     for (const Node& node : *m_nodes) {
         (text << node.level << ' ' << node.label).EndLine();
         (text << "inelse " << node.inelse).EndLine();
@@ -50,8 +72,8 @@ void CGraphPreparator::WriteNodes(std::ostream& out) const {
     }
 }
 
-void CGraphPreparator::WriteTree(std::ostream& out) const {
-    CTextBuffer text(out);
+template <class Text>
+void CGraphPreparator::TreeTo(Text& text) const {
     for (const Node& node : *m_nodes) {
         const auto line = [&](std::string_view key, const auto& value) {
             WriteIndent(text, node.level);
@@ -79,6 +101,7 @@ void CGraphPreparator::WriteTree(std::ostream& out) const {
     }
 }
 
-void CGraphPreparator::WriteIndent(CTextBuffer& text, std::int32_t count) {
+template <class Text>
+void CGraphPreparator::WriteIndent(Text& text, std::int32_t count) {
     (text << count).Tabs(count);
 }

@@ -3,36 +3,42 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <ostream>
 #include <string>
 
 #include "analysis/Node.h"
 
-class CTextBuffer;
-
 class CGraphPreparator {
 public:
     // Takes the node list from GetNodeList(); does not own it.
     CGraphPreparator();
-    virtual ~CGraphPreparator() = default;
+    ~CGraphPreparator() = default;
     CGraphPreparator(const CGraphPreparator&) = delete;
     CGraphPreparator& operator=(const CGraphPreparator&) = delete;
 
-    // Each opens the Windows path `path` through the drive map, truncating it, and
-    // writes its dump there; a file that cannot be opened is skipped silently.
+    // Each writes its dump to the file that the Windows path `path` names through the
+    // drive map, replacing it; a path that cannot be opened, or a failed write, is
+    // recorded in the thread's current output file set (platform/OutputFiles.h), if any.
     void DumpNodes(std::string path);
     void DumpTree(std::string path);
 
     void WriteNodes(std::ostream& out) const;
     void WriteTree(std::ostream& out) const;
+    // The bytes each dump would write now.
+    std::uint64_t NodesSize() const;
+    std::uint64_t TreeSize() const;
 
 private:
     using Writer = void (CGraphPreparator::*)(std::ostream&) const;
-    void Dump(const std::string& path, Writer write);
+    void Dump(const std::string& path, Writer write) const;
+    // One template for writing and for counting, so that the two cannot disagree.
+    template <class Text>
+    void NodesTo(Text& text) const;
+    template <class Text>
+    void TreeTo(Text& text) const;
     // The count in decimal, then that many tabs.
-    static void WriteIndent(CTextBuffer& text, std::int32_t count);
+    template <class Text>
+    static void WriteIndent(Text& text, std::int32_t count);
 
     NodeList* m_nodes;
-    std::ofstream m_stream;
 };

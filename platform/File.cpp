@@ -1,16 +1,210 @@
 #include "platform/File.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
 #include "platform/Drives.h"
+#include "platform/OutputFiles.h"
 
 namespace platform {
+namespace {
 
-void OpenOutputFile(std::ofstream& stream, const std::string& windowsPath) {
+// The temporary files that a fatal signal must remove, as plain characters: a signal
+// handler may read neither strings nor locks. A run has at most a handful open at once.
+enum UnfinishedState : int { kFree, kClaimed, kPublished };
+struct UnfinishedFile {
+    std::atomic<int> state{kFree};
+    std::array<char, 4096> path{};
+};
+std::array<UnfinishedFile, 16> g_unfinished;
+
+int RememberUnfinished(const std::filesystem::path& temporary) {
+    const std::string& name = temporary.native();
+    for (std::size_t slot = 0; slot < g_unfinished.size(); ++slot) {
+        UnfinishedFile& file = g_unfinished[slot];
+        int expected = kFree;
+        if (name.size() >= file.path.size() || !file.state.compare_exchange_strong(expected, kClaimed)) {
+            continue;
+        }
+        // The path is complete before the handler may read it.
+        std::memcpy(file.path.data(), name.c_str(), name.size() + 1);
+        file.state.store(kPublished, std::memory_order_release);
+        return static_cast<int>(slot);
+    }
+    return -1;
+}
+
+void ForgetUnfinished(int slot) {
+    if (slot >= 0) {
+        g_unfinished[static_cast<std::size_t>(slot)].state.store(kFree, std::memory_order_release);
+    }
+}
+
+std::string Quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+
+// What the files of a run are created with, as a plain open would: 0666 less the umask.
+constexpr mode_t kFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+
+void Record(const std::string& failure) {
+    if (COutputFiles* set = COutputFiles::Current()) {
+        set->Fail(failure);
+    }
+}
+
+}  // namespace
+
+COutputFile::COutputFile(std::filesystem::path target, std::filesystem::path temporary,
+                         int descriptor, int slot)
+    : m_target(std::move(target)),
+      m_temporary(std::move(temporary)),
+      m_descriptor(descriptor),
+      m_slot(slot),
+      m_stream(this) {}
+
+COutputFile::~COutputFile() {
+    if (m_descriptor >= 0) {
+        close(m_descriptor);
+    }
+    if (!m_placed) {
+        unlink(m_temporary.c_str());
+    }
+    ForgetUnfinished(m_slot);
+}
+
+std::unique_ptr<COutputFile> COutputFile::Create(const std::filesystem::path& target,
+                                                 std::string& failure) {
+    struct stat status {};
+    if (lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        failure = "cannot write " + Quoted(target) + ": it is a directory";
+        return nullptr;
+    }
+    const std::filesystem::path directory = target.parent_path();
+    const std::string prefix = "." + target.filename().string() + ".";
+    // The directory's lock keeps runs apart; a name left by a killed run is skipped.
+    for (unsigned attempt = 0;; ++attempt) {
+        const std::filesystem::path temporary =
+            directory / (prefix + std::to_string(getpid()) + "-" + std::to_string(attempt));
+        const int descriptor =
+            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+        if (descriptor >= 0) {
+            const int slot = RememberUnfinished(temporary);
+            return std::unique_ptr<COutputFile>(
+                new COutputFile(target, temporary, descriptor, slot));
+        }
+        if (errno != EEXIST || attempt == 100) {
+            failure = "cannot create " + Quoted(target) + ": " +
+                      std::generic_category().message(errno);
+            return nullptr;
+        }
+    }
+}
+
+bool COutputFile::WriteAll(const char* text, std::size_t count) {
+    if (!m_failure.empty()) {
+        return false;
+    }
+    while (count > 0) {
+        const ssize_t written = write(m_descriptor, text, count);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Fail("cannot write", errno);
+            return false;
+        }
+        text += written;
+        count -= static_cast<std::size_t>(written);
+        m_size += static_cast<std::uint64_t>(written);
+    }
+    return true;
+}
+
+COutputFile::int_type COutputFile::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+        return traits_type::not_eof(c);
+    }
+    const char character = traits_type::to_char_type(c);
+    return WriteAll(&character, 1) ? c : traits_type::eof();
+}
+
+std::streamsize COutputFile::xsputn(const char* text, std::streamsize count) {
+    return WriteAll(text, static_cast<std::size_t>(count)) ? count : 0;
+}
+
+void COutputFile::Fail(const std::string& what, int error) {
+    if (m_failure.empty()) {
+        m_failure = what + " " + Quoted(m_target) + ": " + std::generic_category().message(error);
+    }
+}
+
+bool COutputFile::Finish() {
+    if (m_descriptor >= 0) {
+        // A file system may report a failed write only at the close.
+        if (close(m_descriptor) != 0) {
+            Fail("cannot write", errno);
+        }
+        m_descriptor = -1;
+    }
+    return m_failure.empty();
+}
+
+bool COutputFile::Replace() {
+    if (rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        Fail("cannot put in place", errno);
+        return false;
+    }
+    m_placed = true;
+    ForgetUnfinished(m_slot);
+    m_slot = -1;
+    return true;
+}
+
+std::unique_ptr<COutputFile> OpenOutputFile(const std::string& windowsPath) {
     const std::optional<std::filesystem::path> hostPath = HostPath(windowsPath);
     if (!hostPath) {
-        stream.setstate(std::ios::failbit);
+        Record("cannot write " + windowsPath + ": its drive is not mapped");
+        return nullptr;
+    }
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::absolute(*hostPath, error);
+    std::string failure;
+    std::unique_ptr<COutputFile> file = COutputFile::Create(error ? *hostPath : target, failure);
+    if (!file) {
+        Record(failure);
+    }
+    return file;
+}
+
+void CloseOutputFile(std::unique_ptr<COutputFile> file) {
+    if (!file) {
         return;
     }
-    stream.open(*hostPath, std::ios::out | std::ios::trunc);
+    if (!file->Finish()) {
+        Record(file->Failure());
+        return;
+    }
+    if (COutputFiles* set = COutputFiles::Current()) {
+        set->Keep(std::move(file));
+    } else {
+        file->Replace();
+    }
+}
+
+void RemoveUnfinishedOutputFiles() noexcept {
+    for (UnfinishedFile& file : g_unfinished) {
+        if (file.state.load(std::memory_order_acquire) == kPublished) {
+            unlink(file.path.data());
+        }
+    }
 }
 
 }  // namespace platform

@@ -1,14 +1,76 @@
-// Opening the analysis's output files by their Windows names.
+// The analysis's output files, opened by their Windows names and replaced whole.
+//
+// Each file is written to a new file beside its target, under a hidden temporary name,
+// and takes the target's place by a rename once it is complete: a reader sees the old
+// file or the new one, never a mix, and a write that fails leaves the old file as it was.
+// While a COutputFiles set is current on the thread (see OutputFiles.h), the files wait
+// for that set to put them in place together; otherwise each one replaces its target as
+// soon as it is closed.
 #pragma once
 
-#include <fstream>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <streambuf>
 #include <string>
 
 namespace platform {
 
-// Opens `stream` for output with truncation, in text mode, on the host file that
-// `windowsPath` names through the drive map. When the path names no host file, or the
-// file cannot be opened, the stream is left closed and no file is touched.
-void OpenOutputFile(std::ofstream& stream, const std::string& windowsPath);
+// A file being written. Writes go straight to the file descriptor: the writers hand over
+// large pieces, which a second buffer would only copy.
+class COutputFile : private std::streambuf {
+public:
+    COutputFile(const COutputFile&) = delete;
+    COutputFile& operator=(const COutputFile&) = delete;
+    // Removes the temporary file unless it has taken its target's place.
+    ~COutputFile() override;
+
+    std::ostream& Stream() { return m_stream; }
+    const std::filesystem::path& Target() const { return m_target; }
+    // Bytes written so far.
+    std::uint64_t Size() const { return m_size; }
+
+    // Closes the file; false with Failure() set when a write or the close failed.
+    bool Finish();
+    // REQUIRES: Finish() succeeded. Renames the file onto its target; false with
+    // Failure() set when that fails, and then the target is untouched.
+    bool Replace();
+    // Why the last step failed: the target's name and the system's reason.
+    const std::string& Failure() const { return m_failure; }
+
+    // Opens a new temporary file beside `target`; null with `failure` set when it cannot.
+    static std::unique_ptr<COutputFile> Create(const std::filesystem::path& target,
+                                               std::string& failure);
+
+private:
+    COutputFile(std::filesystem::path target, std::filesystem::path temporary, int descriptor,
+                int slot);
+
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    bool WriteAll(const char* text, std::size_t count);
+    void Fail(const std::string& what, int error);
+
+    std::filesystem::path m_target;
+    std::filesystem::path m_temporary;
+    int m_descriptor;
+    int m_slot;  // its entry in the list that a fatal signal clears; -1 when none
+    std::uint64_t m_size = 0;
+    bool m_placed = false;
+    std::string m_failure;
+    std::ostream m_stream;
+};
+
+// Opens a new file to replace the host file that `windowsPath` names through the drive
+// map. Null when the path names no host file or the file cannot be created; the reason
+// goes to the current set, if there is one.
+std::unique_ptr<COutputFile> OpenOutputFile(const std::string& windowsPath);
+// Ends the writing of `file`: it replaces its target now, or when the current set commits.
+// A failure goes to the current set, if there is one.
+void CloseOutputFile(std::unique_ptr<COutputFile> file);
+
+// Removes every temporary file that has not yet taken its target's place. Safe to call
+// from a signal handler: a run that is killed leaves nothing behind in its directories.
+void RemoveUnfinishedOutputFiles() noexcept;
 
 }  // namespace platform

@@ -4,9 +4,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <string>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -49,11 +52,13 @@ class CMappedStack {
 public:
     explicit CMappedStack(std::size_t bytes) : m_size(MappingSize(bytes)) {
         if (m_size == 0) {
+            m_error = ENOMEM;
             return;
         }
         void* base = mmap(nullptr, m_size, PROT_READ | PROT_WRITE,
                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
         if (base == MAP_FAILED) {
+            m_error = errno;
             return;
         }
         m_base = static_cast<char*>(base);
@@ -68,24 +73,34 @@ public:
     CMappedStack& operator=(const CMappedStack&) = delete;
 
     bool IsMapped() const { return m_base != nullptr; }
+    // Why the mapping failed.
+    int Error() const { return m_error; }
     void* Bottom() const { return m_base + Page(); }
     std::size_t Usable() const { return m_size - Page(); }
 
 private:
     std::size_t m_size;
     char* m_base = nullptr;
+    int m_error = 0;
 };
 
-// Starts `call` on a thread running on `stack`; false when no such thread can be had.
-bool StartOnStack(const CMappedStack& stack, StackCall& call, pthread_t& thread) {
-    pthread_attr_t attributes;
-    if (!stack.IsMapped() || pthread_attr_init(&attributes) != 0) {
-        return false;
+// Starts `call` on a thread running on `stack`; the error number when no such thread
+// can be had, otherwise 0.
+int StartOnStack(const CMappedStack& stack, StackCall& call, pthread_t& thread) {
+    if (!stack.IsMapped()) {
+        return stack.Error();
     }
-    const bool started = pthread_attr_setstack(&attributes, stack.Bottom(), stack.Usable()) == 0 &&
-                         pthread_create(&thread, &attributes, RunStackCall, &call) == 0;
+    pthread_attr_t attributes;
+    int error = pthread_attr_init(&attributes);
+    if (error != 0) {
+        return error;
+    }
+    error = pthread_attr_setstack(&attributes, stack.Bottom(), stack.Usable());
+    if (error == 0) {
+        error = pthread_create(&thread, &attributes, RunStackCall, &call);
+    }
     pthread_attr_destroy(&attributes);
-    return started;
+    return error;
 }
 
 // How much of the calling thread's stack lies below this frame; 0 when unknown.
@@ -115,11 +130,12 @@ void RunWithStack(std::size_t bytes, const std::function<void()>& body) {
     StackCall call{body, nullptr};
     const CMappedStack stack(bytes);
     pthread_t thread;
-    if (!StartOnStack(stack, call, thread)) {
-        // Without the memory for the stack asked for, the walk still runs here: most
-        // functions nest shallowly, and refusing would fail those too.
-        body();
-        return;
+    if (const int error = StartOnStack(stack, call, thread); error != 0) {
+        // Running the walk here instead would overflow this stack on the deep texts that
+        // asked for more, and die of it without a word.
+        throw std::system_error(error, std::generic_category(),
+                                "out of memory: a stack of " + std::to_string((bytes + (1u << 20) - 1) >> 20) +
+                                    " MiB for the analysis could not be had");
     }
     pthread_join(thread, nullptr);
     if (call.error) {

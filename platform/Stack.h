@@ -12,7 +12,8 @@ namespace platform {
 
 // Calls `body` with at least `bytes` of stack, and returns when it has returned: on the
 // calling thread when that much of its stack is left, else on a thread of its own. An
-// exception thrown by `body` is rethrown here.
+// exception thrown by `body` is rethrown here. Throws std::system_error, naming the size,
+// when a stack that large cannot be had: running on a smaller one could overflow it.
 void RunWithStack(std::size_t bytes, const std::function<void()>& body);
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "host/Commands.h"
 #include "platform/Drives.h"
 #include "platform/Shell.h"
+#include "tests/platform/TempDirectory.h"
 #include "tests/support/AnalysisFixtures.h"
 #include "tests/support/GraphInvariants.h"
 
@@ -74,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(OddTexts, RunAnalysisRobustnessTest,
                          ::testing::ValuesIn(fixtures::OddTexts()), fixtures::RowName());
 
 // Nesting 100,000 deep must not overflow the stack. The dumps of such a function run to
-// hundreds of megabytes of indentation, so these runs write to a drive that names no
-// directory; only the walks are under test.
+// many gigabytes of indentation, so these runs write the DOT file only: the walks and the
+// graph they leave are under test.
 struct DeepText {
     const char* name;
     std::string open;
@@ -94,18 +95,27 @@ void PrintTo(const DeepText& row, std::ostream* out) {
 
 class RunAnalysisDepthTest : public ::testing::TestWithParam<DeepText> {
 protected:
-    void SetUp() override { platform::MapDrive('C', "/nonexistent/quillmoss"); }
+    void SetUp() override { platform::MapDrive('C', m_drive.Path()); }
     void TearDown() override { platform::ResetDrives(); }
+    platform_test::CTempDirectory m_drive;
 };
 
 TEST_P(RunAnalysisDepthTest, HundredThousandLevelsComplete) {
     const DeepText& deep = GetParam();
     const std::string text = Nested(deep.open, deep.inner, deep.close, deep.repeats);
     std::vector<std::int32_t> shown;
-    RunAnalysis(text.data(), static_cast<std::int32_t>(text.size()),
-                [&](std::int32_t value) { shown.push_back(value); });
+    AnalysisSettings settings;
+    settings.writeDumps = false;
+    EXPECT_EQ(RunAnalysis(
+                  text.data(), static_cast<std::int32_t>(text.size()),
+                  [&](std::int32_t value) { shown.push_back(value); }, settings),
+              "");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(deep.value, shown.front());
+    const std::optional<invariants::Graph> graph =
+        invariants::ReadDot(ReadFile(m_drive.Path() / "output.dot"));
+    ASSERT_TRUE(graph.has_value()) << "output.dot is not the DOT text CFileGenerator writes";
+    EXPECT_EQ("", invariants::FindGraphFault(*graph, shown.front()));
     ReleaseNodeList();
 }
 

@@ -1,6 +1,7 @@
 // The analysis run end to end: text in, value shown, files left on the mapped drives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,10 +105,70 @@ TEST_F(RunAnalysisTest, DotFileGoesToTheRootOfTheCurrentDrive) {
     EXPECT_TRUE(fs::exists(C() / "tree.txt"));
 }
 
-TEST_F(RunAnalysisTest, UnwritableDrivesAreSkippedSilently) {
-    platform::MapDrive('C', m_root / "missing");
-    EXPECT_EQ(Run(kWhileLoop), std::vector<std::int32_t>{3});
-    EXPECT_FALSE(fs::exists(m_root / "missing"));
+TEST_F(RunAnalysisTest, FileThatCannotBeWrittenIsToldAndNothingIsShownOrChanged) {
+    const std::string before = (Run(kWhileLoop), ReadFile(C() / "output.dot"));
+    const struct {
+        char currentDrive;
+        const char* directoryInTheWay;  // relative to m_root, or null
+        const char* told;
+    } rows[] = {
+        {'C', "c/tree.txt", "c/tree.txt': it is a directory"},
+        {'D', "d/output.dot", "d/output.dot': it is a directory"},
+        {'E', nullptr, "cannot write \\.\\output.dot: its drive is not mapped"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.told);
+        if (row.directoryInTheWay != nullptr) {
+            fs::remove(m_root / row.directoryInTheWay);
+            fs::create_directory(m_root / row.directoryInTheWay);
+        }
+        platform::SetCurrentDrive(row.currentDrive);
+        std::vector<std::int32_t> shown;
+        const std::string failure =
+            RunAnalysis(kWhileLoop, static_cast<std::int32_t>(std::string(kWhileLoop).size()),
+                        [&](std::int32_t value) { shown.push_back(value); }, AnalysisSettings{});
+        EXPECT_NE(failure.find(row.told), std::string::npos) << failure;
+        EXPECT_TRUE(shown.empty());
+        EXPECT_EQ(ReadFile(C() / "output.dot"), before);
+        EXPECT_TRUE(GetNodeList()->empty());
+        ReleaseNodeList();
+        for (const fs::path& directory : {C(), D()}) {
+            for (const auto& entry : fs::directory_iterator(directory)) {
+                EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+            }
+        }
+        if (row.directoryInTheWay != nullptr) {
+            fs::remove(m_root / row.directoryInTheWay);
+        }
+    }
+}
+
+TEST_F(RunAnalysisTest, WithoutDumpsOnlyTheDotFileIsLeft) {
+    Run(kWhileLoop);
+    std::vector<std::int32_t> shown;
+    std::uint64_t told = 0;
+    AnalysisSettings settings;
+    settings.writeDumps = false;
+    settings.beforeWriting = [&](std::uint64_t bytes) { told = bytes; };
+    EXPECT_EQ(RunAnalysis("x;\n", 3, [&](std::int32_t value) { shown.push_back(value); },
+                          settings),
+              "");
+    EXPECT_EQ(shown, std::vector<std::int32_t>{1});
+    EXPECT_EQ(told, fs::file_size(C() / "output.dot"));
+    EXPECT_FALSE(fs::exists(C() / "nodes.txt"));
+    EXPECT_FALSE(fs::exists(C() / "tree.txt"));
+}
+
+TEST_F(RunAnalysisTest, SizeToldBeforeWritingIsWhatIsWritten) {
+    std::uint64_t told = 0;
+    AnalysisSettings settings;
+    settings.beforeWriting = [&](std::uint64_t bytes) { told = bytes; };
+    const std::string text = "while (x > 0)\n{\nif (a)\n{\nx--;\n}\nelse\ny;\n}\n";
+    EXPECT_EQ(RunAnalysis(text.data(), static_cast<std::int32_t>(text.size()),
+                          [](std::int32_t) {}, settings),
+              "");
+    EXPECT_EQ(told, fs::file_size(C() / "output.dot") + fs::file_size(C() / "nodes.txt") +
+                        fs::file_size(C() / "tree.txt"));
 }
 
 TEST_F(RunAnalysisTest, ShowsTheValueBeforeReleasingTheNodes) {

@@ -2,7 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/Drives.h"
+#include "platform/OutputFiles.h"
 #include "tests/platform/TempDirectory.h"
 
 namespace platform {
@@ -11,11 +22,20 @@ namespace {
 using platform_test::IsEmptyDirectory;
 using platform_test::ReadFile;
 
+std::vector<std::string> Names(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // C: and D: on scratch directories, run from a third one, which must stay empty: a file
 // named after the Windows path itself would show up there.
-class OpenOutputFileTest : public ::testing::Test {
+class OutputFileTest : public ::testing::Test {
 protected:
-    OpenOutputFileTest() : m_inWorking(m_working.Path()) {}
+    OutputFileTest() : m_inWorking(m_working.Path()) {}
 
     void SetUp() override {
         ResetDrives();
@@ -28,13 +48,13 @@ protected:
     }
 
     static bool Write(const std::string& windowsPath, const std::string& text) {
-        std::ofstream stream;
-        OpenOutputFile(stream, windowsPath);
-        if (!stream.is_open()) {
+        std::unique_ptr<COutputFile> file = OpenOutputFile(windowsPath);
+        if (!file) {
             return false;
         }
-        stream << text;
-        return static_cast<bool>(stream);
+        file->Stream() << text;
+        CloseOutputFile(std::move(file));
+        return true;
     }
 
     platform_test::CTempDirectory m_c;
@@ -43,13 +63,13 @@ protected:
     platform_test::CWorkingDirectory m_inWorking;
 };
 
-TEST_F(OpenOutputFileTest, DriveAbsolutePathLandsInTheMappedDirectory) {
+TEST_F(OutputFileTest, DriveAbsolutePathLandsInTheMappedDirectory) {
     ASSERT_TRUE(Write("c:\\x.txt", "a\nb\n"));
     EXPECT_EQ(ReadFile(m_c.Path() / "x.txt"), "a\nb\n");
     EXPECT_TRUE(IsEmptyDirectory(m_d.Path()));
 }
 
-TEST_F(OpenOutputFileTest, RootedPathLandsOnTheCurrentDrive) {
+TEST_F(OutputFileTest, RootedPathLandsOnTheCurrentDrive) {
     ASSERT_TRUE(Write("\\.\\output.dot", "on C"));
     SetCurrentDrive('D');
     ASSERT_TRUE(Write("\\.\\output.dot", "on D"));
@@ -57,22 +77,133 @@ TEST_F(OpenOutputFileTest, RootedPathLandsOnTheCurrentDrive) {
     EXPECT_EQ(ReadFile(m_d.Path() / "output.dot"), "on D");
 }
 
-TEST_F(OpenOutputFileTest, ExistingFileIsTruncated) {
+TEST_F(OutputFileTest, ExistingFileIsReplacedWholeAndNoTemporaryIsLeft) {
     ASSERT_TRUE(Write("c:\\x.txt", "a longer first text"));
+    const std::filesystem::path target = m_c.Path() / "x.txt";
+    // A reader that has the old file open keeps reading the old text.
+    std::ifstream reader(target);
     ASSERT_TRUE(Write("C:\\x.txt", "ab"));
-    EXPECT_EQ(ReadFile(m_c.Path() / "x.txt"), "ab");
+    EXPECT_EQ(ReadFile(target), "ab");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), "a longer first text");
+    EXPECT_EQ(Names(m_c.Path()), std::vector<std::string>{"x.txt"});
 }
 
-TEST_F(OpenOutputFileTest, PathNamingNoDirectoryOpensAndCreatesNothing) {
-    for (const char* windowsPath : {"e:\\x.txt", "c:\\missing\\x.txt", "d:\\missing\\x.txt"}) {
-        SCOPED_TRACE(windowsPath);
-        std::ofstream stream;
-        OpenOutputFile(stream, windowsPath);
-        EXPECT_FALSE(stream.is_open());
-        EXPECT_FALSE(stream.good());
+TEST_F(OutputFileTest, FilesAreCreatedAsAPlainOpenWould) {
+    const mode_t previous = umask(022);
+    ASSERT_TRUE(Write("c:\\x.txt", "x"));
+    umask(previous);
+    struct stat status {};
+    ASSERT_EQ(stat((m_c.Path() / "x.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+TEST_F(OutputFileTest, PathThatCannotBeWrittenIsToldAndTouchesNothing) {
+    std::filesystem::create_directory(m_c.Path() / "taken");
+    const struct {
+        const char* windowsPath;
+        const char* told;
+    } rows[] = {
+        {"e:\\x.txt", "cannot write e:\\x.txt: its drive is not mapped"},
+        {"c:\\missing\\x.txt", "No such file or directory"},
+        {"d:\\missing\\x.txt", "No such file or directory"},
+        {"c:\\taken", "taken': it is a directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.windowsPath);
+        COutputFiles files;
+        EXPECT_FALSE(Write(row.windowsPath, "x"));
+        EXPECT_TRUE(files.Failed());
+        EXPECT_NE(files.Failure().find(row.told), std::string::npos) << files.Failure();
+        EXPECT_FALSE(files.Commit());
     }
-    EXPECT_TRUE(IsEmptyDirectory(m_c.Path()));
+    EXPECT_EQ(Names(m_c.Path()), std::vector<std::string>{"taken"});
+    EXPECT_TRUE(IsEmptyDirectory(m_c.Path() / "taken"));
     EXPECT_TRUE(IsEmptyDirectory(m_d.Path()));
+}
+
+TEST_F(OutputFileTest, SetPutsItsFilesInPlaceOnlyWhenCommitted) {
+    ASSERT_TRUE(Write("c:\\a.txt", "old a"));
+    ASSERT_TRUE(Write("c:\\gone.txt", "old"));
+    {
+        COutputFiles files;
+        ASSERT_TRUE(Write("c:\\a.txt", "new a"));
+        ASSERT_TRUE(Write("c:\\b.txt", "new b"));
+        files.RemoveOnCommit("c:\\gone.txt");
+        files.RemoveOnCommit("c:\\never-there.txt");
+        EXPECT_EQ(ReadFile(m_c.Path() / "a.txt"), "old a");
+        EXPECT_FALSE(std::filesystem::exists(m_c.Path() / "b.txt"));
+        ASSERT_TRUE(files.Commit()) << files.Failure();
+    }
+    EXPECT_EQ(ReadFile(m_c.Path() / "a.txt"), "new a");
+    EXPECT_EQ(ReadFile(m_c.Path() / "b.txt"), "new b");
+    EXPECT_EQ(Names(m_c.Path()), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST_F(OutputFileTest, SetThatFailedOrWasNotCommittedChangesNothing) {
+    ASSERT_TRUE(Write("c:\\a.txt", "old a"));
+    {
+        COutputFiles files;
+        ASSERT_TRUE(Write("c:\\a.txt", "new a"));
+        files.RemoveOnCommit("c:\\a.txt");
+    }
+    {
+        COutputFiles files;
+        ASSERT_TRUE(Write("c:\\a.txt", "new a"));
+        EXPECT_FALSE(Write("c:\\missing\\b.txt", "b"));
+        EXPECT_FALSE(files.Commit());
+    }
+    EXPECT_EQ(Names(m_c.Path()), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(ReadFile(m_c.Path() / "a.txt"), "old a");
+}
+
+TEST_F(OutputFileTest, FailedWriteIsToldWithTheFileAndTheReasonAndChangesNothing) {
+    ASSERT_TRUE(Write("c:\\x.txt", "old"));
+    // Writes past a file size limit fail with EFBIG once SIGXFSZ is ignored.
+    struct rlimit previous {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    void (*previousHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    {
+        COutputFiles files;
+        EXPECT_TRUE(Write("c:\\x.txt", std::string(1000, 'x')));
+        EXPECT_EQ(files.Failure(),
+                  "cannot write '" + (m_c.Path() / "x.txt").string() + "': File too large");
+        EXPECT_FALSE(files.Commit());
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(ReadFile(m_c.Path() / "x.txt"), "old");
+    EXPECT_EQ(Names(m_c.Path()), std::vector<std::string>{"x.txt"});
+}
+
+TEST_F(OutputFileTest, SpaceCheckNamesBothFiguresWhenTheFilesWouldNotFit) {
+    COutputFiles files;
+    EXPECT_TRUE(files.CheckSpace({{"c:\\small.txt", 10}}));
+    EXPECT_FALSE(files.CheckSpace({{"c:\\huge.txt", std::uint64_t{1} << 62}}));
+    EXPECT_NE(files.Failure().find("not enough space in '" + m_c.Path().string() +
+                                   "' for huge.txt: the files of this run need "
+                                   "4,611,686,018,427,387,904 bytes"),
+              std::string::npos)
+        << files.Failure();
+    EXPECT_NE(files.Failure().find(" are free"), std::string::npos);
+}
+
+TEST_F(OutputFileTest, FatalSignalCleanupRemovesTheTemporaryFiles) {
+    COutputFiles files;
+    ASSERT_TRUE(Write("c:\\a.txt", "a"));
+    std::unique_ptr<COutputFile> open = OpenOutputFile("c:\\b.txt");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(Names(m_c.Path()).size(), 2u);
+    RemoveUnfinishedOutputFiles();
+    EXPECT_TRUE(IsEmptyDirectory(m_c.Path()));
+}
+
+TEST(FormatBytesTest, ExactWithMegabytesAtAGlance) {
+    EXPECT_EQ(FormatBytes(0), "0 bytes");
+    EXPECT_EQ(FormatBytes(999'999), "999,999 bytes");
+    EXPECT_EQ(FormatBytes(593'412'345), "593,412,345 bytes (593 MB)");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 
 namespace platform {
@@ -45,11 +47,16 @@ TEST(RunWithStackTest, ExceptionFromABodyOnItsOwnStackIsRethrown) {
     EXPECT_NE(ranOn, std::this_thread::get_id());
 }
 
-TEST(RunWithStackTest, BodyRunsOnTheCallerWhenNoSuchStackCanBeHad) {
-    std::thread::id ranOn;
-    RunWithStack(std::numeric_limits<std::size_t>::max(),
-                 [&] { ranOn = std::this_thread::get_id(); });
-    EXPECT_EQ(ranOn, std::this_thread::get_id());
+TEST(RunWithStackTest, StackThatCannotBeHadIsRefusedAndTheBodyNotRun) {
+    bool ran = false;
+    try {
+        RunWithStack(std::numeric_limits<std::size_t>::max(), [&] { ran = true; });
+        ADD_FAILURE() << "no error";
+    } catch (const std::system_error& error) {
+        EXPECT_NE(std::string(error.what()).find("out of memory: a stack of "), std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(ran);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "analysis/Parser.h"
 #include "host/Commands.h"
 #include "platform/Drives.h"
+#include "tests/platform/TempDirectory.h"
 #include "platform/Shell.h"
 
 namespace {
@@ -49,7 +50,8 @@ TEST(LinesAfterADoBodyParsedTwice, NodesGrowWithTheLinesNotFaster) {
 TEST(LinesAfterADoBodyParsedTwice, FuzzFindingsCompleteWithOneValue) {
     const std::filesystem::path findings =
         std::filesystem::path(QUILLMOSS_SOURCE) / "fuzz" / "findings";
-    platform::MapDrive('C', "/nonexistent/quillmoss");
+    const platform_test::CTempDirectory drive;
+    platform::MapDrive('C', drive.Path());
     platform::AllowShellExecute(false);
     for (const char* name :
          {"do-brace-one-line-if-reparses-lines", "nested-do-brace-one-line-if-doubles-nodes"}) {
@@ -59,8 +61,11 @@ TEST(LinesAfterADoBodyParsedTwice, FuzzFindingsCompleteWithOneValue) {
         text << in.rdbuf();
         const std::string source = text.str();
         int shown = 0;
-        RunAnalysis(source.data(), static_cast<std::int32_t>(source.size()),
-                    [&](std::int32_t) { ++shown; });
+        AnalysisSettings settings;
+        settings.writeDumps = false;
+        EXPECT_EQ(RunAnalysis(source.data(), static_cast<std::int32_t>(source.size()),
+                              [&](std::int32_t) { ++shown; }, settings),
+                  "");
         EXPECT_EQ(shown, 1) << name;
         EXPECT_TRUE(GetNodeList()->empty()) << name;
         ReleaseNodeList();

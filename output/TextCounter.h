@@ -1,0 +1,43 @@
+// Counts the bytes that a CTextBuffer would pass on for the same calls, without making
+// them: the size of a dump is known before it is written, in time per line, not per byte
+// (a tree dump is mostly indentation, and can run to gigabytes).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+class CTextCounter {
+public:
+    CTextCounter& operator<<(std::string_view text) {
+        m_size += text.size();
+        return *this;
+    }
+    CTextCounter& operator<<(char) {
+        ++m_size;
+        return *this;
+    }
+    CTextCounter& operator<<(std::int32_t number) {
+        std::uint32_t magnitude = static_cast<std::uint32_t>(number);
+        if (number < 0) {
+            ++m_size;
+            magnitude = 0u - magnitude;
+        }
+        do {
+            ++m_size;
+            magnitude /= 10;
+        } while (magnitude != 0);
+        return *this;
+    }
+    CTextCounter& Tabs(std::int32_t count) {
+        if (count > 0) {
+            m_size += static_cast<std::uint64_t>(count);
+        }
+        return *this;
+    }
+    void EndLine() { ++m_size; }
+
+    std::uint64_t Size() const { return m_size; }
+
+private:
+    std::uint64_t m_size = 0;
+};

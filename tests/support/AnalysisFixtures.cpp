@@ -33,50 +33,14 @@ void ExpectNoFault(const char* stage, const std::string& fault) {
     }
 }
 
-}  // namespace
-
-Node MakeNode(const NodeFields& fields) {
-    Node node;
-    node.label = fields.label;
-    node.level = fields.level;
-    node.word = fields.word;
-    node.inwhile = fields.inwhile;
-    node.haselse = fields.haselse;
-    node.iselse = fields.iselse;
-    node.inelse = fields.inelse;
-    node.indo = fields.indo;
-    node.inif = fields.inif;
-    node.casenum = fields.casenum;
-    node.incase = fields.incase;
-    node.number = fields.number;
-    return node;
-}
-
-std::string JoinLines(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    bool first = true;
-    for (std::string_view line : lines) {
-        if (!first) {
-            text += '\n';
-        }
-        text += line;
-        first = false;
-    }
-    return text;
-}
-
-std::string Repeat(const std::string& part, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        text += part;
-    }
-    return text;
-}
-
-const std::vector<OddText>& OddTexts() {
+// The values are the build's. Checked by hand: an unclosed if body is still a body, so
+// EndsInsideAnIfBody counts 2 as any if; a switch without a body gets no edge, and its
+// header and the end are two pieces, 0 − 2 + 2 × 2 = 2; d nested ifs give d + 1 and d
+// nested whiles 2d + 1, here 201 and 401.
+std::vector<OddText> MakeOddTexts() {
     using namespace std::string_literals;
     const std::string megabyte(std::size_t{1} << 20, 'a');
-    static const std::vector<OddText> texts = {
+    return {
         {"UnclosedBraces", JoinLines({"void f()", "{", "if (a)", "{", "while (b)", "{", "x;"}), 4},
         {"SurplusClosingBraces",
          JoinLines({"}", "}", "if (a)", "{", "x;", "}", "}", "}", "while (b)", "y;"}), 4},
@@ -126,6 +90,49 @@ const std::vector<OddText>& OddTexts() {
         {"ElseIfChain", "if (a)\nx;\n" + Repeat("else if (b)\nx;\n", 200) + "else\ny;", 202},
         {"NestedDoLoops", Repeat("do {\n", 200) + "x;\n" + Repeat("} while (a);\n", 200), 101},
     };
+}
+}  // namespace
+
+Node MakeNode(const NodeFields& fields) {
+    Node node;
+    node.label = fields.label;
+    node.level = fields.level;
+    node.word = fields.word;
+    node.inwhile = fields.inwhile;
+    node.haselse = fields.haselse;
+    node.iselse = fields.iselse;
+    node.inelse = fields.inelse;
+    node.indo = fields.indo;
+    node.inif = fields.inif;
+    node.casenum = fields.casenum;
+    node.incase = fields.incase;
+    node.number = fields.number;
+    return node;
+}
+
+std::string JoinLines(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    bool first = true;
+    for (std::string_view line : lines) {
+        if (!first) {
+            text += '\n';
+        }
+        text += line;
+        first = false;
+    }
+    return text;
+}
+
+std::string Repeat(const std::string& part, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += part;
+    }
+    return text;
+}
+
+const std::vector<OddText>& OddTexts() {
+    static const std::vector<OddText> texts = MakeOddTexts();
     return texts;
 }
 
@@ -159,16 +166,12 @@ BuiltGraph BuildGraph() {
     builder.Build();
     const std::int32_t value = builder.GetComplexity();
     ExpectNoFault("after the build", invariants::FindBuildFault(*GetNodeList(), value));
-    return {ChildPositions(*GetNodeList()), value};
+    return {invariants::GraphOf(*GetNodeList()), value};
 }
 
 BuiltGraph ParseAndBuild(const std::string& text) {
     ParseText(text);
     return BuildGraph();
-}
-
-Children ChildPositions(const NodeList& nodes) {
-    return invariants::GraphOf(nodes);
 }
 
 std::string DescribeNode(const Node& node) {

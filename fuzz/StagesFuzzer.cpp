@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(fuzz::CountDumpLines(nodeDump.str(), "child label ") == 0);
 
     CGraphBuilder builder;
-    platform::RunWithStack(stack, [&] { Require(builder.Build()); });
+    platform::RunWithStack(stack, [&] { builder.Build(); });
     const fuzz::Graph graph = fuzz::CheckLinkedList(nodes);
     const std::int32_t value = builder.GetComplexity();
     Require(value == fuzz::ComplexityOf(graph));

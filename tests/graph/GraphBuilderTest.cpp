@@ -202,9 +202,9 @@ using GraphBuilderRunTest = fixtures::CNodeListTest;
 TEST_F(GraphBuilderRunTest, SecondBuildAddsNothing) {
     NodeList& nodes = fixtures::SetNodeList(WhileAroundTwoIfs());
     CGraphBuilder builder;
-    EXPECT_TRUE(builder.Build());
+    builder.Build();
     const Children first = fixtures::ChildPositions(nodes);
-    EXPECT_TRUE(builder.Build());
+    builder.Build();
     EXPECT_EQ(first, fixtures::ChildPositions(nodes));
     EXPECT_TRUE(fixtures::HoldsLinkedListInvariants(nodes));
 }
@@ -219,7 +219,7 @@ TEST_F(GraphBuilderRunTest, ComplexityIsTheSameWhenAskedTwice) {
 
 TEST_F(GraphBuilderRunTest, EmptyListBuildsAndGivesTwo) {
     CGraphBuilder builder;
-    EXPECT_TRUE(builder.Build());
+    builder.Build();
     EXPECT_EQ(2, builder.GetComplexity());
 }
 

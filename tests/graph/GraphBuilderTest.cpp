@@ -9,7 +9,6 @@
 #include "analysis/Node.h"
 #include "graph/GraphBuilder.h"
 #include "tests/support/AnalysisFixtures.h"
-#include "tests/support/GraphInvariants.h"
 
 namespace {
 
@@ -222,7 +221,7 @@ TEST_F(GraphBuilderRunTest, SecondBuildAddsNothing) {
     CGraphBuilder builder;
     builder.Build();
     builder.Build();
-    EXPECT_EQ(kWhileAroundTwoIfsChildren, invariants::GraphOf(nodes));
+    EXPECT_EQ(kWhileAroundTwoIfsChildren, fixtures::ChildPositions(nodes));
     EXPECT_EQ(7, builder.GetComplexity());
     EXPECT_TRUE(fixtures::HoldsLinkedListInvariants(nodes));
 }

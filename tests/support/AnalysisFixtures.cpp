@@ -166,12 +166,16 @@ BuiltGraph BuildGraph() {
     builder.Build();
     const std::int32_t value = builder.GetComplexity();
     ExpectNoFault("after the build", invariants::FindBuildFault(*GetNodeList(), value));
-    return {invariants::GraphOf(*GetNodeList()), value};
+    return {ChildPositions(*GetNodeList()), value};
 }
 
 BuiltGraph ParseAndBuild(const std::string& text) {
     ParseText(text);
     return BuildGraph();
+}
+
+Children ChildPositions(const NodeList& nodes) {
+    return invariants::GraphOf(nodes);
 }
 
 std::string DescribeNode(const Node& node) {

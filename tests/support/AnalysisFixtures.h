@@ -60,6 +60,9 @@ BuiltGraph BuildGraph();
 // Parses `text`, then builds its graph.
 BuiltGraph ParseAndBuild(const std::string& text);
 
+// Positions of each node's children; a child outside the list shows as -1.
+Children ChildPositions(const NodeList& nodes);
+
 // "label|level|word", then "|" and the non-zero counters and set flags, if any:
 // "if (a)|0|if|haselse", "{...}|2||inwhile=1 inif=1", "}|0|".
 std::string DescribeNode(const Node& node);

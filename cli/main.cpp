@@ -79,9 +79,11 @@ int Run(const cli::Options& options) {
     }
 
     cli::CDirectoryLock lock;
-    if (const std::string problem = lock.Acquire(directory, [] {
-            std::fputs("quillmoss: waiting for another run into the same directory\n", stderr);
-        });
+    if (const std::string problem = lock.Acquire(
+            directory,
+            [] {
+                std::fputs("quillmoss: waiting for another run into the same directory\n", stderr);
+            });
         !problem.empty()) {
         return Fail(problem);
     }
@@ -92,15 +94,16 @@ int Run(const cli::Options& options) {
     settings.writeDumps = !options.noDumps;
     settings.beforeWriting = [](std::uint64_t size) {
         if (size > kLargeFiles) {
-            std::fprintf(stderr, "quillmoss: writing %s of files%s\n",
-                         platform::FormatBytes(size).c_str(),
-                         " (--no-dumps leaves out nodes.txt and tree.txt)");
+            std::fprintf(stderr,
+                         "quillmoss: the files of this run take %s; --no-dumps leaves out "
+                         "nodes.txt and tree.txt\n",
+                         platform::FormatBytes(size).c_str());
         }
     };
     const bool colour = cli::ShouldColourValue();
-    const std::string failure =
-        RunAnalysis(text.data(), static_cast<std::int32_t>(text.size()),
-                    [colour](std::int32_t value) { cli::PrintValue(value, colour); }, settings);
+    const std::string failure = RunAnalysis(
+        text.data(), static_cast<std::int32_t>(text.size()),
+        [colour](std::int32_t value) { cli::PrintValue(value, colour); }, settings);
     if (!failure.empty()) {
         return Fail(failure);
     }

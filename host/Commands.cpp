@@ -39,14 +39,11 @@ std::string Run(const char* sourceText, std::int32_t length,
     const std::size_t stack = WalkStackFor(text);
     platform::RunWithStack(stack, [&] { parser.Parse(text, length); });
 
-    // The node dump shows the list before the build changes it, so it is written now; its
-    // size is checked first, as the others' are once the build has made them known.
+    // The node dump shows the list before the build changes it, so it is written now. The
+    // space for all files is checked once the build has made their sizes known.
     CGraphPreparator dumps;
     const std::uint64_t nodesSize = settings.writeDumps ? dumps.NodesSize() : 0;
     if (settings.writeDumps) {
-        if (!files.CheckSpace({{kNodeDump, nodesSize}})) {
-            return files.Failure();
-        }
         dumps.DumpNodes(kNodeDump);
     }
 
@@ -63,9 +60,10 @@ std::string Run(const char* sourceText, std::int32_t length,
     }
     std::vector<platform::PlannedFile> planned{{dotFile, dotSize}};
     if (settings.writeDumps) {
+        planned.push_back({kNodeDump, nodesSize});
         planned.push_back({kTreeDump, treeSize});
     }
-    if (!files.CheckSpace(planned)) {
+    if (!files.CheckSpace(planned) || files.Failed()) {
         return files.Failure();
     }
 

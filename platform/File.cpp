@@ -30,7 +30,8 @@ int RememberUnfinished(const std::filesystem::path& temporary) {
     for (std::size_t slot = 0; slot < g_unfinished.size(); ++slot) {
         UnfinishedFile& file = g_unfinished[slot];
         int expected = kFree;
-        if (name.size() >= file.path.size() || !file.state.compare_exchange_strong(expected, kClaimed)) {
+        if (name.size() >= file.path.size() ||
+            !file.state.compare_exchange_strong(expected, kClaimed)) {
             continue;
         }
         // The path is complete before the handler may read it.
@@ -101,8 +102,8 @@ std::unique_ptr<COutputFile> COutputFile::Create(const std::filesystem::path& ta
                 new COutputFile(target, temporary, descriptor, slot));
         }
         if (errno != EEXIST || attempt == 100) {
-            failure = "cannot create " + Quoted(target) + ": " +
-                      std::generic_category().message(errno);
+            failure =
+                "cannot create " + Quoted(target) + ": " + std::generic_category().message(errno);
             return nullptr;
         }
     }

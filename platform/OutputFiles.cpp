@@ -2,6 +2,7 @@
 
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <system_error>
@@ -35,7 +36,7 @@ bool FindSpace(const std::filesystem::path& target, std::map<unsigned long, Spac
         directory = ".";
     }
     struct statvfs status {};
-    if (statvfs(directory.c_str(), &status) != 0) {
+    if (statvfs(directory.c_str(), &status) != 0 || status.f_blocks == 0) {
         return false;
     }
     need = &needs[status.f_fsid];
@@ -84,10 +85,18 @@ void COutputFiles::Fail(std::string failure) {
 
 bool COutputFiles::CheckSpace(const std::vector<PlannedFile>& files) {
     std::map<unsigned long, SpaceNeed> needs;
+    const auto isKept = [this](const std::filesystem::path& target) {
+        return std::any_of(m_kept.begin(), m_kept.end(),
+                           [&](const auto& file) { return file->Target() == target; });
+    };
     for (const PlannedFile& file : files) {
-        const std::optional<std::filesystem::path> target = HostPath(file.windowsPath);
+        std::optional<std::filesystem::path> target = HostPath(file.windowsPath);
+        std::error_code error;
+        if (target) {
+            target = std::filesystem::absolute(*target, error);
+        }
         SpaceNeed* need = nullptr;
-        if (target && FindSpace(*target, needs, need)) {
+        if (target && !isKept(*target) && FindSpace(*target, needs, need)) {
             need->planned += InBlocks(file.bytes, need->block);
             need->names += (need->names.empty() ? "" : ", ") + target->filename().string();
         }
@@ -100,7 +109,8 @@ bool COutputFiles::CheckSpace(const std::vector<PlannedFile>& files) {
     }
     for (const auto& [id, need] : needs) {
         if (need.planned > need.available) {
-            Fail("not enough space in '" + need.directory.string() + "' for " + need.names +
+            m_failure =
+                ("not enough space in '" + need.directory.string() + "' for " + need.names +
                  ": the files of this run need " + FormatBytes(need.planned + need.written) +
                  ", and " + FormatBytes(need.available + need.written) + " are free");
             return false;
@@ -133,8 +143,8 @@ bool COutputFiles::Commit() {
         const std::optional<std::filesystem::path> target = HostPath(windowsPath);
         // unlink, not remove: a directory of that name is the user's, not a file of ours.
         if (target && unlink(target->c_str()) != 0 && errno != ENOENT) {
-            Fail("cannot remove '" + target->string() + "', left by an earlier run: " +
-                 std::generic_category().message(errno));
+            Fail("cannot remove '" + target->string() +
+                 "', left by an earlier run: " + std::generic_category().message(errno));
             return false;
         }
     }

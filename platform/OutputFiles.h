@@ -38,9 +38,11 @@ public:
     // Names what failed and why ("cannot write '/out/tree.txt': No space left on device").
     const std::string& Failure() const { return m_failure; }
 
-    // True when `files` fit into the free space of the file systems they go to, counting
-    // what this set has written already as free (it is given back if the run fails).
-    // Otherwise records a failure that names both figures.
+    // True when `files` fit into the free space of the file systems they go to. Files this
+    // set has written already count as written, not planned, and their space as free (it
+    // is given back if the run fails). Otherwise records a failure that names both
+    // figures; it replaces an earlier one, which the shortage explains. A file system that
+    // keeps no count of its space (such as /proc) is not checked.
     bool CheckSpace(const std::vector<PlannedFile>& files);
 
     // A finished file, put in place by Commit.

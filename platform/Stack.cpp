@@ -134,7 +134,8 @@ void RunWithStack(std::size_t bytes, const std::function<void()>& body) {
         // Running the walk here instead would overflow this stack on the deep texts that
         // asked for more, and die of it without a word.
         throw std::system_error(error, std::generic_category(),
-                                "out of memory: a stack of " + std::to_string((bytes + (1u << 20) - 1) >> 20) +
+                                "out of memory: a stack of " +
+                                    std::to_string((bytes + (1u << 20) - 1) >> 20) +
                                     " MiB for the analysis could not be had");
     }
     pthread_join(thread, nullptr);

@@ -1,6 +1,7 @@
 #include "tests/cli/CommandRun.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -84,7 +85,14 @@ CommandResult RunQuillmoss(const CommandSetup& setup, const std::filesystem::pat
     const std::vector<char*> argv = Pointers(arguments);
     const std::vector<char*> envp = Pointers(environment);
     const Terminal terminal = setup.outputToTerminal ? OpenTerminal() : Terminal{};
-    const std::string outTarget = setup.outputToTerminal ? terminal.slave : outPath.string();
+    const std::string outTarget = setup.outputToTerminal   ? terminal.slave
+                                  : setup.outputTo.empty() ? outPath.string()
+                                                           : setup.outputTo.string();
+    struct rlimit addressSpace {};
+    getrlimit(RLIMIT_AS, &addressSpace);
+    if (setup.addressSpaceLimit != 0) {
+        addressSpace.rlim_cur = static_cast<rlim_t>(setup.addressSpaceLimit);
+    }
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -97,6 +105,9 @@ CommandResult RunQuillmoss(const CommandSetup& setup, const std::filesystem::pat
             (!setup.workingDirectory.empty() && chdir(setup.workingDirectory.c_str()) != 0)) {
             _exit(126);
         }
+        if (setrlimit(RLIMIT_AS, &addressSpace) != 0) {
+            _exit(126);
+        }
         alarm(kRunLimitSeconds);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
@@ -106,7 +117,9 @@ CommandResult RunQuillmoss(const CommandSetup& setup, const std::filesystem::pat
     if (pid > 0 && waitpid(pid, &status, 0) == pid) {
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    result.out = setup.outputToTerminal ? Drain(terminal.master) : platform_test::ReadFile(outPath);
+    result.out = setup.outputToTerminal   ? Drain(terminal.master)
+                 : setup.outputTo.empty() ? platform_test::ReadFile(outPath)
+                                          : "";
     result.err = platform_test::ReadFile(errPath);
     if (terminal.master >= 0) {
         close(terminal.master);

@@ -1,6 +1,7 @@
 // Running the built quillmoss as a user would, with its streams captured.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,12 +9,14 @@
 namespace cli_test {
 
 struct CommandSetup {
-    std::vector<std::string> arguments;  // after the program name
-    std::string input;                   // the bytes on standard input
+    std::vector<std::string> arguments{};  // after the program name
+    std::string input{};                   // the bytes on standard input
     // "NAME=value" sets, a bare "NAME" removes; everything else is inherited.
-    std::vector<std::string> environment;
-    std::filesystem::path workingDirectory;  // empty: ours
-    bool outputToTerminal = false;           // standard output on a pseudo-terminal
+    std::vector<std::string> environment{};
+    std::filesystem::path workingDirectory{};  // empty: ours
+    bool outputToTerminal = false;             // standard output on a pseudo-terminal
+    std::filesystem::path outputTo{};          // not empty: standard output goes to this file
+    std::uint64_t addressSpaceLimit = 0;       // bytes of address space (RLIMIT_AS); 0: ours
 };
 
 struct CommandResult {

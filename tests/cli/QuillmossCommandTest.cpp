@@ -60,7 +60,7 @@ protected:
     // Runs with `--out DIR` after the given arguments.
     CommandResult RunInto(std::vector<std::string> arguments, std::string input = "") const {
         arguments.insert(arguments.begin(), {"--out", Dir().string()});
-        return Run({arguments, std::move(input), {}, {}, false});
+        return Run({.arguments = arguments, .input = std::move(input)});
     }
 
     // A directory holding only an executable `dot` with `body` as its shell script. On PATH
@@ -133,7 +133,7 @@ TEST_F(QuillmossCommand, LeavesTheFourFilesInDirWithACompletePicture) {
 }
 
 TEST_F(QuillmossCommand, WritesIntoTheWorkingDirectoryWithoutOut) {
-    const CommandResult result = Run({{}, kIfText, {}, Dir(), false});
+    const CommandResult result = Run({.input = kIfText, .workingDirectory = Dir()});
     ASSERT_EQ(result.status, 0) << result.err;
     for (const char* file : kWrittenFiles) {
         EXPECT_TRUE(fs::is_regular_file(Dir() / file)) << file;
@@ -141,7 +141,7 @@ TEST_F(QuillmossCommand, WritesIntoTheWorkingDirectoryWithoutOut) {
 }
 
 TEST_F(QuillmossCommand, HelpPrintsTheManualOnStandardOutput) {
-    const CommandResult result = Run({{"--help"}, "", {}, {}, false});
+    const CommandResult result = Run({.arguments = {"--help"}});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.rfind("NAME\n", 0), 0u) << result.out;
     EXPECT_EQ(result.err, "");
@@ -182,7 +182,7 @@ TEST_P(QuillmossBadInput, IsRefusedAndTouchesNothing) {
         }
         arguments.push_back(argument);
     }
-    const CommandResult result = Run({arguments, test.input, {}, {}, false});
+    const CommandResult result = Run({.arguments = arguments, .input = test.input});
 
     EXPECT_EQ(result.status, test.status);
     EXPECT_EQ(cli_test::LineCount(result.err), test.errorLines) << result.err;
@@ -264,7 +264,8 @@ TEST_P(QuillmossRenderer, TroubleLeavesNoPictureButTheRest) {
     arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
     arguments.push_back(In("f.c").string());
 
-    const CommandResult result = Run({arguments, "", {"PATH=" + bin.string()}, {}, false});
+    const CommandResult result =
+        Run({.arguments = arguments, .environment = {"PATH=" + bin.string()}});
 
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(LastWord(result.out), "3");
@@ -295,11 +296,9 @@ TEST_F(QuillmossCommand, NoDotIsLeftRunningAfterGivingUp) {
     const fs::path pidFile = In("dot.pid");
     const fs::path bin = FakeDot("echo $$ > '" + pidFile.string() + "'\nexec /bin/sleep 30");
     Write(In("f.c"), kIfText);
-    const CommandResult result = Run({{"--out", Dir().string(), "--wait", "1", In("f.c").string()},
-                                      "",
-                                      {"PATH=" + bin.string()},
-                                      {},
-                                      false});
+    const CommandResult result =
+        Run({.arguments = {"--out", Dir().string(), "--wait", "1", In("f.c").string()},
+             .environment = {"PATH=" + bin.string()}});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.err.find("--wait SECONDS"), std::string::npos) << result.err;
     const pid_t dot = static_cast<pid_t>(std::stol(ReadFile(pidFile)));
@@ -334,8 +333,10 @@ TEST_P(QuillmossColour, IsRedOnlyOnATerminalThatAllowsIt) {
     const ColourCase& test = GetParam();
     const std::string noColour =
         test.noColour != nullptr ? "NO_COLOR=" + std::string(test.noColour) : "NO_COLOR";
-    const CommandResult result =
-        Run({{"--out", Dir().string()}, HighComplexityText(), {noColour}, {}, test.terminal});
+    const CommandResult result = Run({.arguments = {"--out", Dir().string()},
+                                      .input = HighComplexityText(),
+                                      .environment = {noColour},
+                                      .outputToTerminal = test.terminal});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("13"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("\033[31m13\033[0m") != std::string::npos, test.red) << result.out;
@@ -358,7 +359,10 @@ TEST_F(QuillmossCommand, ValueOfTenStaysPlainOnATerminal) {
     for (int count = 0; count < 7; ++count) {
         text += kIfText;
     }
-    const CommandResult result = Run({{"--out", Dir().string()}, text, {"NO_COLOR"}, {}, true});
+    const CommandResult result = Run({.arguments = {"--out", Dir().string()},
+                                      .input = text,
+                                      .environment = {"NO_COLOR"},
+                                      .outputToTerminal = true});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(LastWord(result.out), "10") << result.out;
 }
@@ -403,11 +407,9 @@ TEST_F(QuillmossCommand, NoPictureStartsNothingAndLeavesTheOtherFiles) {
     const fs::path marker = In("dot-ran");
     const fs::path bin = FakeDot("touch '" + marker.string() + "'");
     Write(In("f.c"), kWhileText);
-    const CommandResult result = Run({{"--out", Dir().string(), "--no-picture", In("f.c").string()},
-                                      "",
-                                      {"PATH=" + bin.string()},
-                                      {},
-                                      false});
+    const CommandResult result =
+        Run({.arguments = {"--out", Dir().string(), "--no-picture", In("f.c").string()},
+             .environment = {"PATH=" + bin.string()}});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_FALSE(fs::exists(marker));

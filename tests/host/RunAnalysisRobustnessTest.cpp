@@ -95,8 +95,15 @@ void PrintTo(const DeepText& row, std::ostream* out) {
 
 class RunAnalysisDepthTest : public ::testing::TestWithParam<DeepText> {
 protected:
-    void SetUp() override { platform::MapDrive('C', m_drive.Path()); }
-    void TearDown() override { platform::ResetDrives(); }
+    // dot would take hours and gigabytes to draw these graphs.
+    void SetUp() override {
+        platform::MapDrive('C', m_drive.Path());
+        platform::AllowShellExecute(false);
+    }
+    void TearDown() override {
+        platform::AllowShellExecute(true);
+        platform::ResetDrives();
+    }
     platform_test::CTempDirectory m_drive;
 };
 

@@ -16,14 +16,14 @@ std::int32_t BraceStep(const std::string& text, CWordSearcher& searcher) {
 }  // namespace
 
 void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& searcher) {
-    m_lines = lines.size();
+    m_lineCount = lines.size();
     m_leaves = 1;
-    while (m_leaves < m_lines) {
+    while (m_leaves < m_lineCount) {
         m_leaves *= 2;
     }
     m_tree.assign(2 * m_leaves, Range{});
     m_controls.clear();
-    for (std::size_t line = 0; line < m_lines; ++line) {
+    for (std::size_t line = 0; line < m_lineCount; ++line) {
         const std::int32_t step = BraceStep(lines[line], searcher);
         m_tree[m_leaves + line] = Range{step, std::min(step, 0)};
         if (IsControl(lines[line], searcher)) {
@@ -57,12 +57,12 @@ void CLineIndex::SetStep(std::size_t line, std::int32_t step) {
 }
 
 std::size_t CLineIndex::ClosingBrace(std::size_t input) const {
-    if (input + 1 >= m_lines) {
-        return m_lines;
+    if (input + 1 >= m_lineCount) {
+        return m_lineCount;
     }
     std::int32_t running = 0;
     const std::size_t found = FirstReaching(1, 0, m_leaves - 1, input + 1, running);
-    return std::min(found, m_lines);
+    return std::min(found, m_lineCount);
 }
 
 // The first line at or after `start`, within the node's range [from, to], where the
@@ -71,18 +71,18 @@ std::size_t CLineIndex::ClosingBrace(std::size_t input) const {
 std::size_t CLineIndex::FirstReaching(std::size_t node, std::size_t from, std::size_t to,
                                       std::size_t start, std::int32_t& running) const {
     if (to < start) {
-        return m_lines;
+        return m_lineCount;
     }
     if (from >= start && running + m_tree[node].lowest > -1) {
         running += m_tree[node].sum;
-        return m_lines;
+        return m_lineCount;
     }
     if (from == to) {
         return from;
     }
     const std::size_t middle = from + (to - from) / 2;
     const std::size_t left = FirstReaching(2 * node, from, middle, start, running);
-    if (left != m_lines) {
+    if (left != m_lineCount) {
         return left;
     }
     return FirstReaching(2 * node + 1, middle + 1, to, start, running);
@@ -90,5 +90,5 @@ std::size_t CLineIndex::FirstReaching(std::size_t node, std::size_t from, std::s
 
 std::size_t CLineIndex::NextControl(std::size_t first) const {
     const auto found = m_controls.lower_bound(first);
-    return found == m_controls.end() ? m_lines : *found;
+    return found == m_controls.end() ? m_lineCount : *found;
 }

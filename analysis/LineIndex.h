@@ -25,6 +25,10 @@ public:
     // The first line at or after `first` that holds if, while, do or switch, or the
     // number of lines when there is none.
     std::size_t NextControl(std::size_t first) const;
+    // No line from `first` up to, not including, `last` starts a construct.
+    bool IsPlainBlock(std::size_t first, std::size_t last) const {
+        return NextControl(first) >= last;
+    }
 
 private:
     // A segment tree over each line's brace step (+1, 0 or -1): every node keeps the
@@ -37,7 +41,7 @@ private:
     std::size_t FirstReaching(std::size_t node, std::size_t from, std::size_t to, std::size_t start,
                               std::int32_t& running) const;
 
-    std::size_t m_lines = 0;
+    std::size_t m_lineCount = 0;
     std::size_t m_leaves = 1;
     std::vector<Range> m_tree;
     std::set<std::size_t> m_controls;

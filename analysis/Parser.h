@@ -4,32 +4,38 @@
 // top to bottom; a line holding if, while, do or switch starts a construct, which the
 // construct steps consume. Plain statements become "{...}" nodes only when they form
 // a whole body. The parse state is copied into every node it creates.
+//
+// The construct steps ask two questions of their lines again and again: where a body
+// closes and whether a block is plain. `LineAnswers` answers them: CLineIndex from its
+// indexes, or the straightforward scans the tests hold the indexes against. It offers
+//   void Reset(const std::vector<std::string>& lines, CWordSearcher& searcher);
+//   void Update(std::size_t line, const std::string& text, CWordSearcher& searcher);
+//   std::size_t ClosingBrace(std::size_t input) const;
+//   bool IsPlainBlock(std::size_t first, std::size_t last) const;
+// as CLineIndex describes them. Reset sees the list the steps then rewrite in place.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/LineIndex.h"
+#include "analysis/LinePreparation.h"
 #include "analysis/Node.h"
 #include "analysis/WordSearcher.h"
 
-// Removes leading and trailing blanks (0x20 only, not tabs).
-void TrimSpaces(std::string& line);
-
-class CParser {
+template <typename LineAnswers>
+class CParserOf {
 public:
     // An entry of the line list; the list's size is the end, one past the last line.
     using Position = std::size_t;
 
     // Takes the node list from GetNodeList(), creating it when there is none.
-    CParser();
-    ~CParser() = default;
-    CParser(const CParser&) = delete;
-    CParser& operator=(const CParser&) = delete;
+    CParserOf() : m_nodes(GetNodeList()) {}
+    CParserOf(const CParserOf&) = delete;
+    CParserOf& operator=(const CParserOf&) = delete;
 
     // Prepares the lines of `text` (`length` bytes) and appends its nodes, the final
     // "}" node last. Call once.
@@ -39,18 +45,6 @@ public:
     const std::vector<std::string>& Lines() const { return m_lines; }
 
 private:
-    // Line preparation.
-    bool ReadLines(std::int32_t length);
-    void StripComments(std::string& line);
-    void StripBlockComment(std::string& line);
-    static void TrimLine(std::string& line);
-    static void StripLeadingTabs(std::string& line);
-    static void CutAtLineEnd(std::string& line);
-    static void CutAtHash(std::string& line);
-    static bool FindLineComment(const std::string& line, std::size_t& position);
-    bool FindCommentStart(const std::string& line, std::size_t& position);
-    bool FindCommentEnd(const std::string& line, std::size_t& position);
-
     // The walk, bodies and braces.
     Position End() const { return m_lines.size(); }
     Position Next(Position position) const { return position < End() ? position + 1 : End(); }
@@ -59,37 +53,41 @@ private:
     Position WalkTo(Position from, Position close);
     Position ResumeAfter(Position close, Position reached) const;
     bool FindOpeningBrace(Position& position);
-    Position FindClosingBrace(Position input);
-    bool IsPlainBlock(Position first, Position last);
+    Position FindClosingBrace(Position input) const { return m_answers.ClosingBrace(input); }
+    bool IsPlainBlock(Position first, Position last) const {
+        return m_answers.IsPlainBlock(first, last);
+    }
     void AddNode(std::string label, const std::string& word);
     bool Holds(Position position, const char* word);
     // Call after rewriting the line at `position` in place.
-    void Reindex(Position position);
+    void Reindex(Position position) { m_answers.Update(position, m_lines[position], m_dictionary); }
+    // Drops everything up to and including the first `marker`, if the line holds one.
+    static void CutAfter(std::string& line, std::string_view marker);
 
     // If and else.
     bool HasElse(Position input);
     Position ParseIf(Position input);
     Position ParseIfElse(Position input);
     Position ParseElse(Position input);
-    static void CutAfterElse(std::string& line);
-    // Drops everything up to and including the first `marker`, if the line holds one.
-    static void CutAfter(std::string& line, std::string_view marker);
+    static void CutAfterElse(std::string& line) { CutAfter(line, "else"); }
 
     // While and do loops.
     Position ParseWhile(Position input);
     Position ParseDo(Position input);
-    static void CutAfterBrace(std::string& line);
+    Position JoinWhileLine(Position close);
+    static bool EndsAtBrace(const std::string& line);
+    static void CutAfterBrace(std::string& line) { CutAfter(line, "}"); }
 
     // Switch and case.
     Position ParseSwitch(Position input);
     Position ParseCase(Position input);
-    static void CutAfterColon(std::string& line);
+    static void CutAfterColon(std::string& line) { CutAfter(line, ":"); }
+    static bool Contains(const std::string& line, const char* word);
+    static bool IsLabelLine(const std::string& line);
 
     std::vector<std::string> m_lines;
-    std::stringstream m_stream;
     std::int32_t m_level = 0;
     CWordSearcher m_dictionary;
-    bool m_inComment = false;
     std::int32_t m_inif = 0;
     bool m_haselse = false;
     bool m_iselse = false;
@@ -101,5 +99,9 @@ private:
     NodeList* m_nodes;
     const std::string m_empty;
     const std::string m_blockLabel = "{...}";
-    CLineIndex m_index;
+    LineAnswers m_answers;
 };
+
+// The parser of the analysis, on the line index.
+using CParser = CParserOf<CLineIndex>;
+extern template class CParserOf<CLineIndex>;

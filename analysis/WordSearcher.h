@@ -10,8 +10,6 @@
 // The marks "//", "/*" and ";" skip the whole-word test.
 class CWordSearcher {
 public:
-    virtual ~CWordSearcher() = default;
-
     bool Search(const std::string& text, const char* word);
 
 private:

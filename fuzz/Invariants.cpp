@@ -1,115 +1,14 @@
 #include "fuzz/Invariants.h"
 
-#include <algorithm>
-#include <charconv>
-#include <optional>
+#include <cstdio>
 
 namespace fuzz {
-namespace {
 
-// The position of `child` in `nodes`, compared as addresses so that a pointer outside the
-// list is caught rather than subtracted.
-std::optional<std::int32_t> PositionOf(const NodeList& nodes, const Node* child) {
-    const auto begin = reinterpret_cast<std::uintptr_t>(nodes.data());
-    const auto address = reinterpret_cast<std::uintptr_t>(child);
-    if (address < begin || address >= begin + nodes.size() * sizeof(Node) ||
-        (address - begin) % sizeof(Node) != 0) {
-        return std::nullopt;
+void RequireNoFault(const std::string& fault) {
+    if (!fault.empty()) {
+        std::fprintf(stderr, "broken rule: %s\n", fault.c_str());
+        __builtin_trap();
     }
-    return static_cast<std::int32_t>((address - begin) / sizeof(Node));
-}
-
-// A whole-text decimal number, nothing before or after it.
-std::optional<std::int32_t> ReadNumber(std::string_view text) {
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-void CheckShape(const Graph& graph) {
-    const auto size = static_cast<std::int32_t>(graph.size());
-    for (std::size_t from = 0; from < graph.size(); ++from) {
-        const std::vector<std::int32_t>& children = graph[from];
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            Require(children[i] >= 0 && children[i] < size);
-            Require(static_cast<std::size_t>(children[i]) != from);
-            Require(std::find(children.begin(), children.begin() + static_cast<std::ptrdiff_t>(i),
-                              children[i]) == children.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
-}
-
-}  // namespace
-
-void CheckParsedList(const NodeList& nodes) {
-    Require(!nodes.empty());
-    for (const Node& node : nodes) {
-        Require(node.children.empty());
-        Require(node.number == 0);
-    }
-    Require(nodes.back().label == "}");
-    Require(nodes.back().level == 0);
-}
-
-Graph CheckLinkedList(const NodeList& nodes) {
-    Graph graph;
-    for (std::size_t position = 0; position < nodes.size(); ++position) {
-        const Node& node = nodes[position];
-        Require(node.number == static_cast<std::int32_t>(position));
-        std::vector<std::int32_t>& children = graph.emplace_back();
-        for (const Node* child : node.children) {
-            const std::optional<std::int32_t> childPosition = PositionOf(nodes, child);
-            Require(childPosition.has_value());
-            children.push_back(*childPosition);
-        }
-    }
-    CheckShape(graph);
-    return graph;
-}
-
-Graph ReadDot(const std::string& text) {
-    const std::string_view header = "digraph G\n{\n";
-    const std::string_view footer = "}\n";
-    Require(text.size() >= header.size() + footer.size());
-    Require(text.compare(0, header.size(), header) == 0);
-    Require(text.compare(text.size() - footer.size(), footer.size(), footer) == 0);
-
-    Graph graph;
-    std::string_view body(text);
-    body = body.substr(header.size(), body.size() - header.size() - footer.size());
-    while (!body.empty()) {
-        const std::size_t end = body.find('\n');
-        Require(end != std::string_view::npos);
-        const std::string_view line = body.substr(0, end);
-        body.remove_prefix(end + 1);
-
-        Require(!line.empty() && line[0] == '\t');
-        const std::size_t arrow = line.find(" ->");
-        const std::optional<std::int32_t> from = ReadNumber(line.substr(1, arrow - 1));
-        Require(from.has_value());
-        if (arrow == std::string_view::npos) {
-            Require(*from == static_cast<std::int32_t>(graph.size()));
-            graph.emplace_back();
-            continue;
-        }
-        Require(!graph.empty() && *from == static_cast<std::int32_t>(graph.size()) - 1);
-        const std::optional<std::int32_t> to = ReadNumber(line.substr(arrow + 3));
-        Require(to.has_value());
-        graph.back().push_back(*to);
-    }
-    CheckShape(graph);
-    return graph;
-}
-
-std::int64_t ComplexityOf(const Graph& graph) {
-    std::int64_t edges = 0;
-    for (const std::vector<std::int32_t>& children : graph) {
-        edges += static_cast<std::int64_t>(children.size());
-    }
-    return edges - static_cast<std::int64_t>(graph.size()) + 2;
 }
 
 std::size_t CountDumpLines(const std::string& dump, std::string_view key) {

@@ -1,14 +1,10 @@
-// What every analysis must leave behind, checked by the fuzz targets after each input.
+// What the fuzz targets check beyond the rules of tests/support/GraphInvariants.h.
 // A violation traps, so libFuzzer keeps the input as a crash.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "analysis/Node.h"
 
 namespace fuzz {
 
@@ -18,22 +14,9 @@ inline void Require(bool condition) {
     }
 }
 
-// Successors of every node as list positions, in the order of `children`.
-using Graph = std::vector<std::vector<std::int32_t>>;
-
-// The list as the parser leaves it: no children, `number` 0, the "}" node at level 0 last.
-void CheckParsedList(const NodeList& nodes);
-// The list as the builder leaves it: every child is a node of this list, other than the
-// node itself and listed once; `number` is the position. Returns the graph.
-Graph CheckLinkedList(const NodeList& nodes);
-
-// The graph that DOT text as CFileGenerator writes it describes: "digraph G", "{", for
-// node n (0, 1, ...) the line "\tn" followed by one line "\tn ->m" per child m, "}".
-// Traps on any other text, and on edges that leave the graph, loop or repeat.
-Graph ReadDot(const std::string& text);
-
-// Edges − nodes + 2.
-std::int64_t ComplexityOf(const Graph& graph);
+// Traps when `fault`, as the checks of GraphInvariants.h return it, names a broken rule,
+// after printing it: the trap alone would not say which rule broke.
+void RequireNoFault(const std::string& fault);
 
 // The lines of a node or tree dump that hold `key`: after the indent that
 // CGraphPreparator writes (the level in decimal, then tabs), the line starts with it.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -17,6 +18,7 @@
 #include "fuzz/Invariants.h"
 #include "host/Commands.h"
 #include "platform/Drives.h"
+#include "tests/support/GraphInvariants.h"
 
 namespace fs = std::filesystem;
 using fuzz::Require;
@@ -97,10 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(GetNodeList()->empty());
     ReleaseNodeList();
 
-    const fuzz::Graph graph = fuzz::ReadDot(ReadFile(dotFile));
+    const std::optional<invariants::Graph> graph = invariants::ReadDot(ReadFile(dotFile));
+    Require(graph.has_value());
     Require(shown.size() == 1);
-    Require(shown[0] == fuzz::ComplexityOf(graph));
-    Require(fuzz::CountDumpLines(ReadFile(nodeDump), "inelse ") == graph.size());
-    Require(fuzz::CountDumpLines(ReadFile(treeDump), "node number ") == graph.size());
+    fuzz::RequireNoFault(invariants::FindGraphFault(*graph, shown[0]));
+    Require(fuzz::CountDumpLines(ReadFile(nodeDump), "inelse ") == graph->size());
+    Require(fuzz::CountDumpLines(ReadFile(treeDump), "node number ") == graph->size());
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "output/FileGenerator.h"
 #include "output/GraphPreparator.h"
 #include "platform/Stack.h"
+#include "tests/support/GraphInvariants.h"
 
 using fuzz::Require;
 
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CParser parser;
     platform::RunWithStack(stack, [&] { parser.Parse(text, length); });
     const NodeList& nodes = *GetNodeList();
-    fuzz::CheckParsedList(nodes);
+    fuzz::RequireNoFault(invariants::FindParseFault(nodes));
 
     CGraphPreparator dumps;
     std::ostringstream nodeDump;
@@ -52,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(fuzz::CountDumpLines(nodeDump.str(), "child label ") == 0);
 
     CGraphBuilder builder;
-    platform::RunWithStack(stack, [&] { Require(builder.Build()); });
-    const fuzz::Graph graph = fuzz::CheckLinkedList(nodes);
+    platform::RunWithStack(stack, [&] { builder.Build(); });
     const std::int32_t value = builder.GetComplexity();
-    Require(value == fuzz::ComplexityOf(graph));
+    fuzz::RequireNoFault(invariants::FindBuildFault(nodes, value));
     Require(builder.GetComplexity() == value);
+    const invariants::Graph graph = invariants::GraphOf(nodes);
 
     std::ostringstream treeDump;
     dumps.WriteTree(treeDump);
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CFileGenerator generator("c:\\output.dot");
         std::ostringstream dot;
         generator.Write(dot);
-        Require(fuzz::ReadDot(dot.str()) == graph);
+        Require(invariants::ReadDot(dot.str()) == graph);
         builder.ReleaseNodes();
     }
     Require(GetNodeList()->empty());

@@ -1,7 +1,7 @@
 #include "graph/NodeIndex.h"
 
 #include <algorithm>
-#include <climits>
+#include <limits>
 
 namespace {
 
@@ -26,13 +26,13 @@ void CNodeIndex::Reset(const NodeList& nodes, CWordSearcher& searcher) {
 }
 
 void CNodeIndex::ResetLevels(const NodeList& nodes) {
-    m_nodes = nodes.size();
+    m_nodeCount = nodes.size();
     m_leaves = 1;
-    while (m_leaves < m_nodes) {
+    while (m_leaves < m_nodeCount) {
         m_leaves *= 2;
     }
-    m_lowest.assign(2 * m_leaves, INT_MAX);
-    for (std::size_t node = 0; node < m_nodes; ++node) {
+    m_lowest.assign(2 * m_leaves, std::numeric_limits<std::int32_t>::max());
+    for (std::size_t node = 0; node < m_nodeCount; ++node) {
         m_lowest[m_leaves + node] = nodes[node].level;
     }
     for (std::size_t tree = m_leaves - 1; tree > 0; --tree) {
@@ -40,24 +40,24 @@ void CNodeIndex::ResetLevels(const NodeList& nodes) {
     }
 }
 
-std::size_t CNodeIndex::NextBelow(std::size_t node, int level) const {
-    if (node >= m_nodes) {
-        return m_nodes;
+std::size_t CNodeIndex::NextBelow(std::size_t node, std::int32_t level) const {
+    if (node >= m_nodeCount) {
+        return m_nodeCount;
     }
-    return std::min(FirstBelow(1, 0, m_leaves - 1, node, level), m_nodes);
+    return std::min(FirstBelow(1, 0, m_leaves - 1, node, level), m_nodeCount);
 }
 
 // Within the tree node covering positions [from, to]: the first position at or after
 // `start` whose level is below `level`, or the number of nodes.
 std::size_t CNodeIndex::FirstBelow(std::size_t tree, std::size_t from, std::size_t to,
-                                   std::size_t start, int level) const {
+                                   std::size_t start, std::int32_t level) const {
     if (to < start || m_lowest[tree] >= level) {
-        return m_nodes;
+        return m_nodeCount;
     }
     if (from == to) {
         return from;
     }
     const std::size_t middle = from + (to - from) / 2;
     const std::size_t left = FirstBelow(2 * tree, from, middle, start, level);
-    return left != m_nodes ? left : FirstBelow(2 * tree + 1, middle + 1, to, start, level);
+    return left != m_nodeCount ? left : FirstBelow(2 * tree + 1, middle + 1, to, start, level);
 }

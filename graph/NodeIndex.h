@@ -1,8 +1,10 @@
-// Forward scans of the graph builder, answered from tables made once per build. They
-// depend only on fields the build never changes: levels, labels and case marks.
+// Where a construct ends, for the linkers: the next case start, loop end or node below a
+// level, answered from tables made once per build. They depend only on fields the build
+// never changes: levels, labels and case marks.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "analysis/Node.h"
@@ -18,17 +20,17 @@ public:
     // The first node at or after `node` whose label holds "while" or ";".
     std::size_t NextLoopEnd(std::size_t node) const { return m_loopEnd[node]; }
     // The first node at or after `node` whose level is below `level`.
-    std::size_t NextBelow(std::size_t node, int level) const;
+    std::size_t NextBelow(std::size_t node, std::int32_t level) const;
 
 private:
     void ResetLevels(const NodeList& nodes);
     std::size_t FirstBelow(std::size_t tree, std::size_t from, std::size_t to, std::size_t start,
-                           int level) const;
+                           std::int32_t level) const;
 
     std::vector<std::size_t> m_caseStart;
     std::vector<std::size_t> m_loopEnd;
     // A segment tree of the lowest level in each range of positions.
-    std::size_t m_nodes = 0;
+    std::size_t m_nodeCount = 0;
     std::size_t m_leaves = 1;
-    std::vector<int> m_lowest;
+    std::vector<std::int32_t> m_lowest;
 };

@@ -19,7 +19,7 @@ struct LinesRow {
 };
 
 void PrintTo(const LinesRow& row, std::ostream* out) {
-    *out << row.name << ": " << ::testing::PrintToString(row.text);
+    *out << row.name;
 }
 
 using LinePreparationTest = fixtures::CNodeListTableTest<LinesRow>;

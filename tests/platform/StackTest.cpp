@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -30,8 +31,20 @@ TEST(RunWithStackTest, DeepRecursionFitsInALargeStack) {
     EXPECT_EQ(reached, 200'000u);
 }
 
-TEST(RunWithStackTest, ExceptionFromTheBodyIsRethrown) {
-    EXPECT_THROW(RunWithStack(0, [] { throw std::runtime_error("deep"); }), std::runtime_error);
+// A gigabyte is more than any caller's stack has left, so the body runs on a thread of
+// its own and its exception has to be carried back to this one.
+TEST(RunWithStackTest, ExceptionFromABodyOnItsOwnStackIsRethrown) {
+    std::thread::id ranOn;
+    try {
+        RunWithStack(1024 * kMiB, [&] {
+            ranOn = std::this_thread::get_id();
+            throw std::runtime_error("deep");
+        });
+        ADD_FAILURE() << "nothing was thrown";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ("deep", error.what());
+    }
+    EXPECT_NE(ranOn, std::this_thread::get_id());
 }
 
 TEST(RunWithStackTest, StackThatCannotBeHadIsRefusedAndTheBodyNotRun) {

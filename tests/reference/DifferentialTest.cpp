@@ -1,5 +1,6 @@
-// The indexed parser and builder must give exactly what the straightforward ones give:
-// the same nodes, fields and edges in the same order, on every kind of text.
+// One set of rules on two sets of answers: the indexes and caches must give exactly
+// what the straightforward scans give, byte for byte in every file and in the value, on
+// every kind of text.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,21 +17,22 @@
 #include "output/FileGenerator.h"
 #include "output/GraphPreparator.h"
 #include "platform/Stack.h"
-#include "tests/reference/ReferenceGraphBuilder.h"
+#include "tests/reference/ReferenceLinker.h"
 #include "tests/reference/ReferenceParser.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Everything the run writes: node dump, tree dump and DOT text.
+// Everything the run writes: node dump, tree dump and DOT text; and the value.
 struct Outputs {
     std::string nodes;
     std::string tree;
     std::string dot;
+    std::int32_t value = 0;
 };
 
-template <typename Parser, typename Builder>
+template <typename Parser, typename Linker>
 Outputs Analyse(const std::string& text) {
     Outputs outputs;
     ReleaseNodeList();
@@ -40,25 +42,51 @@ Outputs Analyse(const std::string& text) {
         std::ostringstream nodes;
         CGraphPreparator dumps;
         dumps.WriteNodes(nodes);
-        Builder builder;
-        builder.Build();
+        Linker linker(*GetNodeList());
+        linker.Link();
         std::ostringstream tree;
         dumps.WriteTree(tree);
         std::ostringstream dot;
         CFileGenerator generator("unused");
         generator.Write(dot);
-        outputs = {nodes.str(), tree.str(), dot.str()};
+        outputs = {nodes.str(), tree.str(), dot.str(), CGraphBuilder().GetComplexity()};
     });
     ReleaseNodeList();
     return outputs;
 }
 
+// Empty when the texts are equal, else the first line where they part.
+std::string FirstDifference(const std::string& want, const std::string& got) {
+    if (want == got) {
+        return {};
+    }
+    std::istringstream wantLines(want);
+    std::istringstream gotLines(got);
+    std::string wantLine;
+    std::string gotLine;
+    for (int line = 1;; ++line) {
+        const bool hasWant = static_cast<bool>(std::getline(wantLines, wantLine));
+        const bool hasGot = static_cast<bool>(std::getline(gotLines, gotLine));
+        if (!hasWant || !hasGot || wantLine != gotLine) {
+            return "line " + std::to_string(line) +
+                   "\n  want: " + (hasWant ? "\"" + wantLine + "\"" : "(end)") +
+                   "\n  got:  " + (hasGot ? "\"" + gotLine + "\"" : "(end)");
+        }
+    }
+}
+
+// Want: the straightforward answers; got: the indexes.
 void ExpectSameAsReference(const std::string& name, const std::string& text) {
-    const Outputs fast = Analyse<CParser, CGraphBuilder>(text);
-    const Outputs reference = Analyse<reference::CParser, reference::CGraphBuilder>(text);
-    EXPECT_TRUE(fast.nodes == reference.nodes) << name << ": node dumps differ";
-    EXPECT_TRUE(fast.tree == reference.tree) << name << ": tree dumps differ";
-    EXPECT_TRUE(fast.dot == reference.dot) << name << ": DOT texts differ";
+    const Outputs want = Analyse<reference::CParser, reference::CFlowLinker>(text);
+    const Outputs got = Analyse<CParser, CFlowLinker<CLinkIndex>>(text);
+    const std::string files[][3] = {{"nodes.txt", want.nodes, got.nodes},
+                                    {"tree.txt", want.tree, got.tree},
+                                    {"output.dot", want.dot, got.dot}};
+    for (const auto& [file, wantText, gotText] : files) {
+        const std::string difference = FirstDifference(wantText, gotText);
+        EXPECT_TRUE(difference.empty()) << name << ": " << file << " differs at " << difference;
+    }
+    EXPECT_EQ(want.value, got.value) << name << ": the values differ";
 }
 
 std::string Nested(const std::string& open, const std::string& inner, const std::string& close,

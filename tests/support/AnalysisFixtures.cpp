@@ -1,6 +1,5 @@
 #include "tests/support/AnalysisFixtures.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -28,6 +27,70 @@ void AppendFlag(std::string& fields, const char* name, bool value) {
     fields += name;
 }
 
+void ExpectNoFault(const char* stage, const std::string& fault) {
+    if (!fault.empty()) {
+        ADD_FAILURE() << stage << ": " << fault;
+    }
+}
+
+// The values are the build's. Checked by hand: an unclosed if body is still a body, so
+// EndsInsideAnIfBody counts 2 as any if; a switch without a body gets no edge, and its
+// header and the end are two pieces, 0 − 2 + 2 × 2 = 2; d nested ifs give d + 1 and d
+// nested whiles 2d + 1, here 201 and 401.
+std::vector<OddText> MakeOddTexts() {
+    using namespace std::string_literals;
+    const std::string megabyte(std::size_t{1} << 20, 'a');
+    return {
+        {"UnclosedBraces", JoinLines({"void f()", "{", "if (a)", "{", "while (b)", "{", "x;"}), 4},
+        {"SurplusClosingBraces",
+         JoinLines({"}", "}", "if (a)", "{", "x;", "}", "}", "}", "while (b)", "y;"}), 4},
+        {"IfBodyIsASurplusBrace", JoinLines({"}", "}", "if (a)", "}", "}", ""}), 2},
+        {"CommentOpenOnTheIfLine",
+         JoinLines({"void f()", "{", "if (a) /* open", "x;", "while (b)", "}"}), 1},
+        {"CommentOpenUnderTheIf", JoinLines({"if (a)", "/* x;", "}", "while (b)", ""}), 1},
+        {"UnbalancedQuotes", JoinLines({"if (\"a)", "{", "x = \"\";\"", "}", ""}), 2},
+        {"DoWithoutItsWhile", JoinLines({"do", "{", "x;", "}"}), 2},
+        {"DoAroundAnIfWithoutItsWhile", JoinLines({"do", "{", "if (a)", "b;", "}", "c;"}), 3},
+        {"DoOnTheLastLine", JoinLines({"x;", "do"}), 1},
+        {"DoWithItsBraceOnTheLastLine", "do {", 1},
+        {"DoBraceAndWhileOnTheirOwnLines", JoinLines({"do", "{", "x;", "}", "while (a);", "y;"}),
+         2},
+        {"ClosingLineOfADoAlone", "} while (a);", 1},
+        {"ElseWithoutIf", JoinLines({"else", "{", "x;", "}", "} else {", "y;", "}"}), 1},
+        {"ElseStatementWithoutIf", JoinLines({"else", "{", "x;", "}", "else y;", ""}), 1},
+        {"CaseLabelsOutsideASwitch", JoinLines({"case 1:", "x;", "break;", "default:", "y;"}), 1},
+        {"EndsInsideAnIfBody", JoinLines({"if (a)", "{", "x;"}), 2},
+        {"EndsInsideNestedBodies",
+         JoinLines({"if (a)", "{", "while (b)", "{", "switch (c)", "{", "case 1:"}), 4},
+        {"EndsAfterElse", JoinLines({"if (a)", "{", "x;", "}", "else"}), 2},
+        {"EndsOnABracedElse", JoinLines({"if (a)", "{", "if (b)", "{", "x;", "} else", "{"}), 3},
+        {"EndsOnAnIfInACase", JoinLines({"switch (a)", "{", "case 1:", "if (b)", ""}), 1},
+        {"SwitchOnTheLastLine", JoinLines({"x;", "switch (x)"}), 2},
+        {"SwitchWithoutBraces", JoinLines({"switch (x)", "case 1:", "a;"}), 1},
+        {"SwitchHeaderHoldingCase", JoinLines({"switch (lowercase(c)) {", "}", ""}), 2},
+        {"SwitchInACaseBranch",
+         JoinLines(
+             {"switch (a)", "{", "case 1:", "switch (b)", "{", "case 2:", "x;", "}", "}", ""}),
+         2},
+        {"NoFinalLineFeed", JoinLines({"while (a)", "{", "x;", "}"}), 3},
+        {"CarriageReturnsOnly", "\r\r\r", 1},
+        {"CarriageReturnLineEnds", "if (a)\r{\rx;\r}\r", 1},
+        {"NulBytes", "if (a\0b)\n{\nx\0;\n}\nwhile (\0)\ny;\nswitch (\0)\n{\ncase\0 1:\n}"s, 4},
+        {"InvalidUtf8",
+         "if (\xff\xfe)\n{\n\xc3\x28;\n}\nswitch (\x80)\n{\ncase \xf0:\n\xe2\x82;\n}\ndo\n\xc0;\n"
+         "while (\xf8);",
+         4},
+        {"MegabyteLine", JoinLines({"void f()", "{", megabyte + ";", "}"}), 1},
+        {"MegabyteIfCondition", JoinLines({"if (" + megabyte + ")", "{", "x;", "}"}), 2},
+        {"MegabyteOfOpeningBraces",
+         JoinLines({"while (a)", std::string(std::size_t{1} << 20, '{'), "x;"}), 3},
+        {"TenMegabyteIfLine", "if (a) { " + std::string(std::size_t{10} << 20, 'x') + " }", 1},
+        {"NestedBracedIfs", Repeat("if (a)\n{\n", 200) + "x;\n" + Repeat("}\n", 200), 201},
+        {"NestedWhilesWithoutBraces", Repeat("while (a)\n", 200) + "x;", 401},
+        {"ElseIfChain", "if (a)\nx;\n" + Repeat("else if (b)\nx;\n", 200) + "else\ny;", 202},
+        {"NestedDoLoops", Repeat("do {\n", 200) + "x;\n" + Repeat("} while (a);\n", 200), 101},
+    };
+}
 }  // namespace
 
 Node MakeNode(const NodeFields& fields) {
@@ -60,11 +123,29 @@ std::string JoinLines(std::initializer_list<std::string_view> lines) {
     return text;
 }
 
+std::string Repeat(const std::string& part, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += part;
+    }
+    return text;
+}
+
+const std::vector<OddText>& OddTexts() {
+    static const std::vector<OddText> texts = MakeOddTexts();
+    return texts;
+}
+
+void PrintTo(const OddText& row, std::ostream* out) {
+    *out << row.name;
+}
+
 std::vector<std::string> PrepareLines(const std::string& text) {
     // Released first: the parser takes the list that exists when it is constructed.
     ReleaseNodeList();
     CParser parser;
     parser.Parse(text, static_cast<std::int32_t>(text.size()));
+    ExpectNoFault("after the parse", invariants::FindParseFault(*GetNodeList()));
     return parser.Lines();
 }
 
@@ -83,7 +164,9 @@ NodeList& SetNodeList(std::vector<Node> nodes) {
 BuiltGraph BuildGraph() {
     CGraphBuilder builder;
     builder.Build();
-    return {ChildPositions(*GetNodeList()), builder.GetComplexity()};
+    const std::int32_t value = builder.GetComplexity();
+    ExpectNoFault("after the build", invariants::FindBuildFault(*GetNodeList(), value));
+    return {ChildPositions(*GetNodeList()), value};
 }
 
 BuiltGraph ParseAndBuild(const std::string& text) {
@@ -92,29 +175,7 @@ BuiltGraph ParseAndBuild(const std::string& text) {
 }
 
 Children ChildPositions(const NodeList& nodes) {
-    Children positions;
-    for (const Node& node : nodes) {
-        std::vector<std::int32_t>& row = positions.emplace_back();
-        for (const Node* child : node.children) {
-            // Compared by address only, so a stray pointer is reported, not followed.
-            std::int32_t found = -1;
-            for (std::size_t i = 0; i < nodes.size(); ++i) {
-                if (child == &nodes[i]) {
-                    found = static_cast<std::int32_t>(i);
-                }
-            }
-            row.push_back(found);
-        }
-    }
-    return positions;
-}
-
-std::int32_t CountEdges(const NodeList& nodes) {
-    std::size_t edges = 0;
-    for (const Node& node : nodes) {
-        edges += node.children.size();
-    }
-    return static_cast<std::int32_t>(edges);
+    return invariants::GraphOf(nodes);
 }
 
 std::string DescribeNode(const Node& node) {
@@ -140,45 +201,9 @@ std::vector<std::string> DescribeNodes(const NodeList& nodes) {
 }
 
 ::testing::AssertionResult HoldsLinkedListInvariants(const NodeList& nodes) {
-    const Children positions = ChildPositions(nodes);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const auto position = static_cast<std::int32_t>(i);
-        if (nodes[i].number != position) {
-            return ::testing::AssertionFailure()
-                   << "node " << i << " has number " << nodes[i].number;
-        }
-        const std::vector<std::int32_t>& row = positions[i];
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            if (row[k] < 0) {
-                return ::testing::AssertionFailure()
-                       << "node " << i << " lists a child outside the list";
-            }
-            if (row[k] == position) {
-                return ::testing::AssertionFailure() << "node " << i << " lists itself";
-            }
-            if (std::find(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(k), row[k]) !=
-                row.begin() + static_cast<std::ptrdiff_t>(k)) {
-                return ::testing::AssertionFailure()
-                       << "node " << i << " lists node " << row[k] << " twice";
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult HoldsParsedListInvariants(const NodeList& nodes) {
-    if (nodes.empty()) {
-        return ::testing::AssertionFailure() << "no final node";
-    }
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (!nodes[i].children.empty() || nodes[i].number != 0) {
-            return ::testing::AssertionFailure()
-                   << "node " << i << " is linked or numbered before the build";
-        }
-    }
-    const Node& last = nodes.back();
-    if (last.label != "}" || last.level != 0 || !last.word.empty()) {
-        return ::testing::AssertionFailure() << "last node is " << DescribeNode(last);
+    const std::string fault = invariants::FindLinkFault(nodes);
+    if (!fault.empty()) {
+        return ::testing::AssertionFailure() << fault;
     }
     return ::testing::AssertionSuccess();
 }

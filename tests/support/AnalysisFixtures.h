@@ -1,6 +1,6 @@
 // Shared helpers of the analysis, graph and output tests: parsing a text into the
-// process-wide node list, building its graph, describing nodes compactly, and the
-// structural checks every node list must pass.
+// process-wide node list and building its graph, each followed by the checks of
+// GraphInvariants.h (a broken rule fails the test), and describing nodes compactly.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "analysis/Node.h"
+#include "tests/support/GraphInvariants.h"
 
 namespace fixtures {
 
 // Successors of every node, as list positions, in the order of `children`.
-using Children = std::vector<std::vector<std::int32_t>>;
+using Children = invariants::Graph;
 
 // The graph as the builder left it.
 struct BuiltGraph {
@@ -45,6 +46,8 @@ Node MakeNode(const NodeFields& fields);
 
 // The lines joined by "\n", without a final line feed.
 std::string JoinLines(std::initializer_list<std::string_view> lines);
+// `part`, `count` times over.
+std::string Repeat(const std::string& part, int count);
 
 // Parses `text` into a fresh node list and returns that list.
 const NodeList& ParseText(const std::string& text);
@@ -59,19 +62,25 @@ BuiltGraph ParseAndBuild(const std::string& text);
 
 // Positions of each node's children; a child outside the list shows as -1.
 Children ChildPositions(const NodeList& nodes);
-std::int32_t CountEdges(const NodeList& nodes);
 
 // "label|level|word", then "|" and the non-zero counters and set flags, if any:
 // "if (a)|0|if|haselse", "{...}|2||inwhile=1 inif=1", "}|0|".
 std::string DescribeNode(const Node& node);
 std::vector<std::string> DescribeNodes(const NodeList& nodes);
 
-// Every child is another node of the same list, listed once; `number` is the
-// node's position.
+// invariants::FindLinkFault as an assertion.
 ::testing::AssertionResult HoldsLinkedListInvariants(const NodeList& nodes);
-// As the parser leaves a list: no children, `number` 0 everywhere, and the final
-// "}" node at level 0 last.
-::testing::AssertionResult HoldsParsedListInvariants(const NodeList& nodes);
+
+// Text a user can select but that is no well-formed function, and the value its
+// analysis gives. The output tests run it stage by stage, the host tests as a whole run.
+struct OddText {
+    const char* name;
+    std::string text;
+    std::int32_t value;
+};
+const std::vector<OddText>& OddTexts();
+// The row's name alone: the texts run to megabytes.
+void PrintTo(const OddText& row, std::ostream* out);
 
 // Starts and ends every test without a node list, so no test sees another's nodes.
 class CNodeListTest : public ::testing::Test {

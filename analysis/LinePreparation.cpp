@@ -1,9 +1,7 @@
-// Line preparation: the selected text becomes the parser's list of prepared lines,
-// without comments, preprocessor lines and blank lines.
-#include <algorithm>
-#include <string>
+#include "analysis/LinePreparation.h"
 
-#include "analysis/Parser.h"
+#include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -40,11 +38,13 @@ void TrimSpaces(std::string& line) {
     line.erase(0, first);
 }
 
-bool CParser::ReadLines(std::int32_t length) {
+std::vector<std::string> CLinePreparation::Prepare(const std::string& text, std::int32_t length) {
     // The length bounds the reading: no byte beyond it becomes part of a line.
     std::size_t remaining = length > 0 ? static_cast<std::size_t>(length) : 0;
+    std::istringstream stream(text);
+    std::vector<std::string> lines;
     std::string line;
-    while (remaining > 0 && std::getline(m_stream, line)) {
+    while (remaining > 0 && std::getline(stream, line)) {
         if (line.size() >= remaining) {
             line.resize(remaining);
             remaining = 0;
@@ -55,13 +55,13 @@ bool CParser::ReadLines(std::int32_t length) {
         TrimLine(line);
         CutAtHash(line);
         if (!line.empty()) {
-            m_lines.push_back(line);
+            lines.push_back(line);
         }
     }
-    return true;
+    return lines;
 }
 
-void CParser::StripComments(std::string& line) {
+void CLinePreparation::StripComments(std::string& line) {
     std::size_t position = 0;
     if (FindLineComment(line, position)) {
         line.erase(position);
@@ -71,7 +71,7 @@ void CParser::StripComments(std::string& line) {
     }
 }
 
-void CParser::StripBlockComment(std::string& line) {
+void CLinePreparation::StripBlockComment(std::string& line) {
     std::size_t end = 0;
     if (m_inComment) {
         if (FindCommentEnd(line, end)) {
@@ -93,35 +93,35 @@ void CParser::StripBlockComment(std::string& line) {
     }
 }
 
-void CParser::TrimLine(std::string& line) {
+void CLinePreparation::TrimLine(std::string& line) {
     StripLeadingTabs(line);
     CutAtLineEnd(line);
     TrimSpaces(line);
 }
 
-void CParser::StripLeadingTabs(std::string& line) {
+void CLinePreparation::StripLeadingTabs(std::string& line) {
     line.erase(0, std::min(line.find_first_not_of('\t'), line.size()));
 }
 
-void CParser::CutAtLineEnd(std::string& line) {
+void CLinePreparation::CutAtLineEnd(std::string& line) {
     const std::size_t cr = line.find('\r');
     if (cr != std::string::npos) {
         line.erase(cr);
     }
 }
 
-void CParser::CutAtHash(std::string& line) {
+void CLinePreparation::CutAtHash(std::string& line) {
     const std::size_t hash = line.find('#');
     if (hash != std::string::npos) {
         line.erase(hash);
     }
 }
 
-bool CParser::FindLineComment(const std::string& line, std::size_t& position) {
+bool CLinePreparation::FindLineComment(const std::string& line, std::size_t& position) {
     return FindMarker(line, "//", position);
 }
 
-bool CParser::FindCommentStart(const std::string& line, std::size_t& position) {
+bool CLinePreparation::FindCommentStart(const std::string& line, std::size_t& position) {
     if (!FindMarker(line, "/*", position)) {
         return false;
     }
@@ -129,7 +129,7 @@ bool CParser::FindCommentStart(const std::string& line, std::size_t& position) {
     return true;
 }
 
-bool CParser::FindCommentEnd(const std::string& line, std::size_t& position) {
+bool CLinePreparation::FindCommentEnd(const std::string& line, std::size_t& position) {
     if (!FindMarker(line, "*/", position)) {
         return false;
     }

@@ -1,7 +1,10 @@
 // While loops and do loops in their three shapes.
+#pragma once
+
 #include "analysis/Parser.h"
 
-CParser::Position CParser::ParseWhile(Position input) {
+template <typename LineAnswers>
+auto CParserOf<LineAnswers>::ParseWhile(Position input) -> Position {
     AddNode(m_lines[input], "while");
     m_incase = false;
     ++m_inwhile;
@@ -11,14 +14,16 @@ CParser::Position CParser::ParseWhile(Position input) {
     return resume;
 }
 
-CParser::Position CParser::ParseDo(Position input) {
+template <typename LineAnswers>
+auto CParserOf<LineAnswers>::ParseDo(Position input) -> Position {
     ++m_indo;
-    Position j = input;
-    if (FindOpeningBrace(j)) {
-        const Position close = FindClosingBrace(j);
+    Position brace = input;
+    if (FindOpeningBrace(brace)) {
+        const Position close = FindClosingBrace(brace);
+        const Position last = JoinWhileLine(close);
         ++m_level;
         // The do line is never part of its own body.
-        const Position start = j == input ? Next(input) : j;
+        const Position start = brace == input ? Next(input) : brace;
         Position reached = start;
         if (IsPlainBlock(start, close)) {
             AddNode(m_blockLabel, "do");
@@ -41,7 +46,7 @@ CParser::Position CParser::ParseDo(Position input) {
             m_incase = false;
         }
         --m_level;
-        return ResumeAfter(close, reached);
+        return ResumeAfter(last, reached);
     }
     // A body of one line, whatever it holds, then the closing line.
     ++m_level;
@@ -61,6 +66,26 @@ CParser::Position CParser::ParseDo(Position input) {
     return Next(closing);
 }
 
-void CParser::CutAfterBrace(std::string& line) {
-    CutAfter(line, "}");
+// '}' alone on the closing line and 'while (n);' on the next read as '} while (n);'
+// on the closing line; the next line is left empty. Returns the last line of the loop.
+template <typename LineAnswers>
+auto CParserOf<LineAnswers>::JoinWhileLine(Position close) -> Position {
+    const Position next = close + 1;
+    if (next >= End() || !EndsAtBrace(m_lines[close]) || m_lines[next].rfind("while", 0) != 0 ||
+        !Holds(next, "while")) {
+        return close;
+    }
+    m_lines[close] += ' ';
+    m_lines[close] += m_lines[next];
+    m_lines[next].clear();
+    Reindex(close);
+    Reindex(next);
+    return next;
+}
+
+template <typename LineAnswers>
+bool CParserOf<LineAnswers>::EndsAtBrace(const std::string& line) {
+    const std::size_t brace = line.find('}');
+    return brace != std::string::npos &&
+           line.find_first_not_of(' ', brace + 1) == std::string::npos;
 }

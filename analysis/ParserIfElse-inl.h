@@ -1,10 +1,13 @@
 // If statements, with and without an else branch.
+#pragma once
+
 #include "analysis/Parser.h"
 
-bool CParser::HasElse(Position input) {
-    Position j = input;
-    if (FindOpeningBrace(j)) {
-        const Position close = FindClosingBrace(j);
+template <typename LineAnswers>
+bool CParserOf<LineAnswers>::HasElse(Position input) {
+    Position brace = input;
+    if (FindOpeningBrace(brace)) {
+        const Position close = FindClosingBrace(brace);
         if (Holds(close, "else") || Holds(close + 1, "else")) {
             m_haselse = true;
             return true;
@@ -15,14 +18,16 @@ bool CParser::HasElse(Position input) {
     return Holds(input + 2, "else");
 }
 
-CParser::Position CParser::ParseIfElse(Position input) {
+template <typename LineAnswers>
+auto CParserOf<LineAnswers>::ParseIfElse(Position input) -> Position {
     m_haselse = true;
     const Position resume = ParseIf(input);
     m_haselse = false;
     return ParseElse(resume);
 }
 
-CParser::Position CParser::ParseIf(Position input) {
+template <typename LineAnswers>
+auto CParserOf<LineAnswers>::ParseIf(Position input) -> Position {
     AddNode(m_lines[input], "if");
     m_incase = false;
     m_haselse = false;
@@ -36,7 +41,8 @@ CParser::Position CParser::ParseIf(Position input) {
     return resume;
 }
 
-CParser::Position CParser::ParseElse(Position input) {
+template <typename LineAnswers>
+auto CParserOf<LineAnswers>::ParseElse(Position input) -> Position {
     // The else may have stood on the closing line of the if body, already passed;
     // then the branch starts at the line given.
     if (input < End()) {
@@ -51,8 +57,4 @@ CParser::Position CParser::ParseElse(Position input) {
     const Position resume = ParseBody(input);
     --m_inelse;
     return resume;
-}
-
-void CParser::CutAfterElse(std::string& line) {
-    CutAfter(line, "else");
 }

@@ -1,0 +1,31 @@
+// Line preparation: the selected text becomes the parser's list of prepared lines,
+// without comments, preprocessor lines and blank lines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Removes leading and trailing blanks (0x20 only, not tabs).
+void TrimSpaces(std::string& line);
+
+class CLinePreparation {
+public:
+    // The prepared lines of the first `length` bytes of `text`. Call once: a block
+    // comment left open carries over to the next call.
+    std::vector<std::string> Prepare(const std::string& text, std::int32_t length);
+
+private:
+    void StripComments(std::string& line);
+    void StripBlockComment(std::string& line);
+    static void TrimLine(std::string& line);
+    static void StripLeadingTabs(std::string& line);
+    static void CutAtLineEnd(std::string& line);
+    static void CutAtHash(std::string& line);
+    static bool FindLineComment(const std::string& line, std::size_t& position);
+    bool FindCommentStart(const std::string& line, std::size_t& position);
+    bool FindCommentEnd(const std::string& line, std::size_t& position);
+
+    bool m_inComment = false;
+};

@@ -1,0 +1,97 @@
+// Switch statements and their case and default branches.
+#pragma once
+
+#include <algorithm>
+
+#include "analysis/Parser.h"
+
+// Plain substring tests: any line holding these words is taken as a label line.
+template <typename LineAnswers>
+bool CParserOf<LineAnswers>::Contains(const std::string& line, const char* word) {
+    return line.find(word) != std::string::npos;
+}
+
+template <typename LineAnswers>
+bool CParserOf<LineAnswers>::IsLabelLine(const std::string& line) {
+    return Contains(line, "case") || Contains(line, "default");
+}
+
+template <typename LineAnswers>
+auto CParserOf<LineAnswers>::ParseSwitch(Position input) -> Position {
+    AddNode(m_lines[input], "switch");
+    Position line = input;
+    FindOpeningBrace(line);
+    const Position close = FindClosingBrace(line);
+    ++m_level;
+    while (line < close && line < End()) {
+        if (!IsLabelLine(m_lines[line])) {
+            ++line;
+            continue;
+        }
+        CutAfterColon(m_lines[line]);
+        TrimSpaces(m_lines[line]);
+        Reindex(line);
+        // A header such as 'switch (lowercase(c)) {' is no label line of its own
+        // switch: taken as one, its branch would start this same switch again.
+        if (line == input && Holds(line, "switch")) {
+            ++line;
+            continue;
+        }
+        if (m_lines[line].empty()) {
+            line = Next(line);
+        }
+        const Position resume = ParseCase(line);
+        line = resume == line ? Next(line) : resume;
+    }
+    m_casenum = 0;
+    --m_level;
+    return line;
+}
+
+template <typename LineAnswers>
+auto CParserOf<LineAnswers>::ParseCase(Position input) -> Position {
+    ++m_casenum;
+    Position line = input;
+    if (FindOpeningBrace(line)) {
+        const Position close = FindClosingBrace(line);
+        ++m_level;
+        m_incase = true;
+        if (IsPlainBlock(line, close)) {
+            AddNode(m_blockLabel, "case");
+        } else {
+            // Where a construct ran past the closing line, scanning goes on after it.
+            line = std::max(close, WalkTo(line, close));
+        }
+        m_incase = false;
+        --m_level;
+        return line;
+    }
+    // A branch without braces runs to the next label, a break or the closing brace.
+    ++m_level;
+    bool plain = true;
+    while (line < End()) {
+        m_incase = true;
+        const Position resume = ParseStatement(line);
+        if (resume == line) {
+            ++line;
+            if (Holds(line, "}")) {
+                m_incase = false;
+                break;
+            }
+        } else {
+            line = resume;
+            plain = false;
+        }
+        m_incase = false;
+        if (line < End() && (IsLabelLine(m_lines[line]) || Contains(m_lines[line], "break"))) {
+            break;
+        }
+    }
+    if (plain) {
+        m_incase = true;
+        AddNode(m_blockLabel, "case");
+        m_incase = false;
+    }
+    --m_level;
+    return line;
+}

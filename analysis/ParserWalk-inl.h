@@ -1,0 +1,130 @@
+// The statement walker: dispatch, bodies, braces and node creation shared by every
+// construct step.
+#pragma once
+
+#include <algorithm>
+#include <utility>
+
+#include "analysis/Parser.h"
+
+template <typename LineAnswers>
+void CParserOf<LineAnswers>::Parse(const std::string& text, std::int32_t length) {
+    m_lines = CLinePreparation().Prepare(text, length);
+    m_answers.Reset(m_lines, m_dictionary);
+    WalkTo(0, End());
+    m_level = 0;
+    AddNode("}", m_empty);
+}
+
+template <typename LineAnswers>
+auto CParserOf<LineAnswers>::ParseStatement(Position input) -> Position {
+    if (input >= End()) {
+        return End();
+    }
+    if (Holds(input, "if")) {
+        return HasElse(input) ? ParseIfElse(input) : ParseIf(input);
+    }
+    if (Holds(input, "while")) {
+        return ParseWhile(input);
+    }
+    if (Holds(input, "do")) {
+        return ParseDo(input);
+    }
+    if (Holds(input, "switch")) {
+        return ParseSwitch(input);
+    }
+    return input;
+}
+
+template <typename LineAnswers>
+auto CParserOf<LineAnswers>::WalkTo(Position from, Position close) -> Position {
+    // Every step returns a position at or after the one it was given, so this ends.
+    Position position = from;
+    while (position < close && position < End()) {
+        const Position resume = ParseStatement(position);
+        position = resume == position ? position + 1 : resume;
+    }
+    return position;
+}
+
+template <typename LineAnswers>
+auto CParserOf<LineAnswers>::ParseBody(Position input) -> Position {
+    if (input >= End()) {
+        return End();
+    }
+    Position body = input;
+    if (FindOpeningBrace(body)) {
+        const Position close = FindClosingBrace(body);
+        ++m_level;
+        if (IsPlainBlock(body, close)) {
+            AddNode(m_blockLabel, m_empty);
+            --m_level;
+            m_haselse = false;
+            return Next(close);
+        }
+        const Position reached = WalkTo(body, close);
+        --m_level;
+        return ResumeAfter(close, reached);
+    }
+    ++m_level;
+    const Position resume = ParseStatement(body);
+    if (resume == body) {
+        AddNode(m_blockLabel, m_empty);
+        m_haselse = false;
+    } else {
+        body = resume;
+    }
+    --m_level;
+    return body;
+}
+
+// The line after a body's closing line; or, when a construct in the body ran past that
+// line, the line where it stopped, so that no line is parsed twice.
+template <typename LineAnswers>
+auto CParserOf<LineAnswers>::ResumeAfter(Position close, Position reached) const -> Position {
+    return std::max(Next(close), reached);
+}
+
+template <typename LineAnswers>
+bool CParserOf<LineAnswers>::FindOpeningBrace(Position& position) {
+    if (Holds(position, "{")) {
+        return true;
+    }
+    if (Holds(position + 1, "{")) {
+        ++position;
+        return true;
+    }
+    return false;
+}
+
+template <typename LineAnswers>
+void CParserOf<LineAnswers>::AddNode(std::string label, const std::string& word) {
+    Node node;
+    node.label = std::move(label);
+    node.word = word;
+    node.level = m_level;
+    node.inif = m_inif;
+    node.inwhile = m_inwhile;
+    node.haselse = m_haselse;
+    node.iselse = m_iselse;
+    node.indo = m_indo;
+    node.incase = m_incase;
+    node.inelse = m_inelse;
+    node.casenum = m_casenum;
+    m_iselse = false;
+    m_nodes->push_back(std::move(node));
+}
+
+template <typename LineAnswers>
+bool CParserOf<LineAnswers>::Holds(Position position, const char* word) {
+    // A line beyond the end holds no keyword.
+    return position < End() && m_dictionary.Search(m_lines[position], word);
+}
+
+template <typename LineAnswers>
+void CParserOf<LineAnswers>::CutAfter(std::string& line, std::string_view marker) {
+    const std::size_t found = line.find(marker);
+    if (found != std::string::npos) {
+        line.erase(0, found + marker.size());
+    }
+}

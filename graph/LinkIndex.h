@@ -1,0 +1,77 @@
+// The linkers' answers from tables and caches, so that no question walks the list:
+// construct ends from CNodeIndex, edges from a hash set, and the links already made,
+// kept while no `indo` they read has been cleared since.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "analysis/Node.h"
+#include "analysis/WordSearcher.h"
+#include "graph/LatestChange.h"
+#include "graph/NodeIndex.h"
+#include "graph/PendingIndo.h"
+
+class CLinkIndex final {
+public:
+    explicit CLinkIndex(NodeList& nodes) : m_nodes(nodes) {}
+
+    // Indexes the list as it is; the linkers may then ask.
+    void Reset(CWordSearcher& searcher);
+
+    // Positions; the number of nodes stands for the end of the list.
+    std::size_t NextCaseStart(std::size_t node) const { return m_index.NextCaseStart(node); }
+    std::size_t NextLoopEnd(std::size_t node) const { return m_index.NextLoopEnd(node); }
+    std::size_t NextBelow(std::size_t node, std::int32_t level) const {
+        return m_index.NextBelow(node, level);
+    }
+
+    bool HasEdge(std::size_t from, std::size_t to) const {
+        return m_edges.count(EdgeKey(from, to)) != 0;
+    }
+    void EdgeAdded(std::size_t from, std::size_t to) { m_edges.insert(EdgeKey(from, to)); }
+
+    // The node's `indo`, noted as read by every link in progress.
+    std::int32_t ReadIndo(std::size_t node) {
+        m_lastIndoRead = std::max(m_lastIndoRead, node);
+        return m_nodes[node].indo;
+    }
+    // Sets `indo` to 0 on every node from `first` up to, not including, `stop`.
+    void ClearIndo(std::size_t first, std::size_t stop);
+
+    // Linking a node adds edges and finds its resume node from node fields of which only
+    // `indo` changes during the build; the link reads `indo` of nodes from itself up to
+    // some later one. While no `indo` in that range has been cleared, linking the node
+    // again would only repeat the edges it added: Recall gives the resume node instead.
+    struct Link {
+        std::size_t outerLastRead;
+        std::uint64_t time;
+    };
+    bool Recall(std::size_t node, std::size_t& resume);
+    Link StartLink(std::size_t node);
+    void FinishLink(const Link& link, std::size_t node, std::size_t resume);
+
+private:
+    static std::uint64_t EdgeKey(std::size_t from, std::size_t to) {
+        return static_cast<std::uint64_t>(from) << 32 | to;
+    }
+
+    struct Linked {
+        bool known = false;
+        std::uint64_t time = 0;    // m_indoCleared.Now() when it was linked
+        std::size_t lastRead = 0;  // the furthest position whose `indo` it read
+        std::size_t resume = 0;
+    };
+
+    NodeList& m_nodes;
+    CNodeIndex m_index;
+    // Every edge in the list, so that a node with many children is not searched.
+    std::unordered_set<std::uint64_t> m_edges;
+    std::vector<Linked> m_linked;
+    CLatestChange m_indoCleared;
+    CPendingIndo m_pendingIndo;
+    std::size_t m_lastIndoRead = 0;
+};

@@ -1,0 +1,55 @@
+// The parser's line answers in their straightforward form: every question rescans the
+// lines as the construct steps leave them. The tests hold CLineIndex against these.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "analysis/WordSearcher.h"
+
+namespace reference {
+
+class CScannedLines final {
+public:
+    // Keeps the list and the searcher; both must outlive every question.
+    void Reset(const std::vector<std::string>& lines, CWordSearcher& searcher) {
+        m_lines = &lines;
+        m_searcher = &searcher;
+    }
+    // Nothing to do: every question reads the lines as they are now.
+    void Update(std::size_t, const std::string&, CWordSearcher&) {}
+
+    std::size_t ClosingBrace(std::size_t input) const {
+        int count = 1;
+        for (std::size_t position = input + 1; position < m_lines->size(); ++position) {
+            count += Holds(position, "{") ? 1 : 0;
+            count -= Holds(position, "}") ? 1 : 0;
+            if (count == 0) {
+                return position;
+            }
+        }
+        return m_lines->size();
+    }
+
+    bool IsPlainBlock(std::size_t first, std::size_t last) const {
+        for (std::size_t position = first; position < last && position < m_lines->size();
+             ++position) {
+            if (Holds(position, "if") || Holds(position, "while") || Holds(position, "do") ||
+                Holds(position, "switch")) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    bool Holds(std::size_t position, const char* word) const {
+        return m_searcher->Search((*m_lines)[position], word);
+    }
+
+    const std::vector<std::string>* m_lines = nullptr;
+    CWordSearcher* m_searcher = nullptr;
+};
+
+}  // namespace reference

@@ -17,8 +17,10 @@ void CFlowLinker<LinkAnswers>::Link() {
 
 template <typename LinkAnswers>
 void CFlowLinker<LinkAnswers>::AddEdge(Position from, Position to) {
-    // A node never leads to itself, and to another node at most once.
-    if (to != from && !m_answers.HasEdge(from, to)) {
+    // A node never leads to itself, and to another node at most once. The function's end
+    // leads nowhere: a walk that a construct left unclosed carried to the end of the list
+    // would otherwise take it for the last node of a loop body and add its back edge.
+    if (to != from && !IsFunctionEnd(from) && !m_answers.HasEdge(from, to)) {
         m_nodes.AddChild(from, to);
         m_answers.EdgeAdded(from, to);
     }

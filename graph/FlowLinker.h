@@ -65,6 +65,10 @@ private:
     Position LinkSwitch(Position parent);
     Position LinkCase(Position parent, Position exit);
     Position WalkTo(Position first, Position stop);
+    // The final "}" node that every parse ends with.
+    bool IsFunctionEnd(Position node) const {
+        return node + 1 == End() && m_nodes.Level(node) == 0 && m_nodes.Label(node) == "}";
+    }
     Position ExitScan(Position from, Position reference) const;
 
     CLinkNodes m_nodes;

@@ -50,6 +50,10 @@ std::vector<OddText> MakeOddTexts() {
         {"CommentOpenUnderTheIf", JoinLines({"if (a)", "/* x;", "}", "while (b)", ""}), 1},
         {"UnbalancedQuotes", JoinLines({"if (\"a)", "{", "x = \"\";\"", "}", ""}), 2},
         {"DoWithoutItsWhile", JoinLines({"do", "{", "x;", "}"}), 2},
+        // An unclosed do carries a while body's walk to the function's end, which must
+        // not become the body's last node with a back edge.
+        {"WhileAroundAnUnclosedDo", JoinLines({"while", "do {"}), 1},
+        {"WhileAroundAnIfAroundAnUnclosedDo", JoinLines({"while (a)", "{", "if (b)", "do {"}), 3},
         {"DoAroundAnIfWithoutItsWhile", JoinLines({"do", "{", "if (a)", "b;", "}", "c;"}), 3},
         {"DoOnTheLastLine", JoinLines({"x;", "do"}), 1},
         {"DoWithItsBraceOnTheLastLine", "do {", 1},

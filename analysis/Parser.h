@@ -34,6 +34,7 @@ public:
 
     // Takes the node list from GetNodeList(), creating it when there is none.
     CParserOf() : m_nodes(GetNodeList()) {}
+    ~CParserOf() = default;
     CParserOf(const CParserOf&) = delete;
     CParserOf& operator=(const CParserOf&) = delete;
 

@@ -39,6 +39,7 @@ public:
     using Position = std::size_t;
 
     explicit CFlowLinker(NodeList& nodes) : m_nodes(nodes), m_answers(nodes) {}
+    ~CFlowLinker() = default;
     CFlowLinker(const CFlowLinker&) = delete;
     CFlowLinker& operator=(const CFlowLinker&) = delete;
 

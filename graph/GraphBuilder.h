@@ -15,6 +15,7 @@ class CGraphBuilder {
 public:
     // Takes the node list from GetNodeList(). Construct only once the parse is done.
     CGraphBuilder();
+    ~CGraphBuilder() = default;
     CGraphBuilder(const CGraphBuilder&) = delete;
     CGraphBuilder& operator=(const CGraphBuilder&) = delete;
 

@@ -74,7 +74,7 @@ TEST_P(InputWait, IsAnnouncedOnlyWhereAPersonWouldWonder) {
         case Input::kNoFile:
             break;
         case Input::kDash:
-            arguments.push_back("-");
+            arguments.emplace_back("-");
             break;
         case Input::kFile:
             std::ofstream(file) << kIfText;

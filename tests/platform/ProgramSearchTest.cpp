@@ -71,7 +71,7 @@ protected:
     void TearDown() override { ResetDrives(); }
 
     fs::path Directory(char letter) const {
-        const fs::path directory = m_root.Path() / std::string(1, letter);
+        fs::path directory = m_root.Path() / std::string(1, letter);
         fs::create_directories(directory);
         return directory;
     }
@@ -94,7 +94,7 @@ protected:
     std::string Expand(std::string path) const {
         for (const char letter : {'a', 'b'}) {
             const std::string mark = std::string("{") + letter + "}";
-            for (std::size_t at; (at = path.find(mark)) != std::string::npos;) {
+            for (std::size_t at = path.find(mark); at != std::string::npos; at = path.find(mark)) {
                 path.replace(at, mark.size(), Directory(letter).string());
             }
         }

@@ -8,7 +8,7 @@
 namespace cli {
 namespace {
 
-// Above this the result dialog shows the value in red.
+// Above this the value is shown in red: a function worth splitting.
 constexpr std::int32_t kHighComplexity = 10;
 
 constexpr const char* kRed = "\033[31m";

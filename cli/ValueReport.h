@@ -1,4 +1,4 @@
-// Printing the complexity value, as the product's result dialog shows it.
+// Printing the complexity value on standard output, in red on a terminal when it is high.
 #pragma once
 
 #include <cstdint>

@@ -306,7 +306,7 @@ TEST_F(QuillmossCommand, NoDotIsLeftRunningAfterGivingUp) {
     EXPECT_EQ(errno, ESRCH);
 }
 
-// Many ifs in a row: a value above 10, which the result dialog shows in red.
+// Many ifs in a row: a value above 10, which a terminal shows in red.
 std::string HighComplexityText() {
     std::string text;
     for (int count = 0; count < 12; ++count) {

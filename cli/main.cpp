@@ -102,13 +102,13 @@ int Run(const cli::Options& options) {
                          platform::FormatBytes(size).c_str());
         }
     };
-    // Until the run's files are in place, graph.png is the earlier run's, and whole.
+    // Until the run's files are in place, graph.png is the earlier run's, and whole. A path
+    // too long to be kept for the signal handler never gets this far: the files in its
+    // directory could not have been created.
     const std::filesystem::path picture = directory / "graph.png";
-    bool pathTooLong = false;
     settings.filesInPlace = [&] {
-        pathTooLong = !options.noPicture && !platform::RemoveOnFatalSignal(picture.native());
-        if (pathTooLong) {
-            platform::AllowShellExecute(false);
+        if (!options.noPicture) {
+            platform::RemoveOnFatalSignal(picture.native());
         }
     };
     const bool colour = cli::ShouldColourValue();
@@ -118,10 +118,7 @@ int Run(const cli::Options& options) {
     if (!failure.empty()) {
         return Fail(failure);
     }
-    if (pathTooLong) {
-        std::fprintf(stderr, "quillmoss: graph.png was not drawn: '%s' is too long a path\n",
-                     picture.c_str());
-    } else if (!options.noPicture) {
+    if (!options.noPicture) {
         cli::FinishPicture(platform::LastShellLaunch(), std::chrono::seconds(options.waitSeconds),
                            picture);
     }

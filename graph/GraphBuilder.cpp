@@ -1,7 +1,5 @@
 #include "graph/GraphBuilder.h"
 
-#include <algorithm>
-
 #include "graph/Components.h"
 #include "graph/FlowLinker-inl.h"
 
@@ -18,11 +16,15 @@ std::int32_t CGraphBuilder::GetComplexity() const {
     for (const Node& node : m_nodes) {
         edges += static_cast<std::int64_t>(node.children.size());
     }
-    // The empty list counts as one component, so that it keeps the value 2 of E − N + 2.
-    const auto components =
-        static_cast<std::int64_t>(std::max<std::size_t>(CountComponents(m_nodes), 1));
-    return static_cast<std::int32_t>(edges - static_cast<std::int64_t>(m_nodes.size()) +
-                                     2 * components);
+    const std::int64_t value = edges - static_cast<std::int64_t>(m_nodes.size()) + 2;
+    // E − N + 2 is below 1 only for a graph in pieces (a connected one has E ≥ N − 1),
+    // which text no one meant as a function leaves; McCabe's value over P pieces,
+    // E − N + 2P, is at least 1. Every other graph keeps E − N + 2, pieces or not.
+    if (value >= 1) {
+        return static_cast<std::int32_t>(value);
+    }
+    const auto components = static_cast<std::int64_t>(CountComponents(m_nodes));
+    return static_cast<std::int32_t>(value - 2 + 2 * components);
 }
 
 void CGraphBuilder::ReleaseNodes() {

@@ -21,8 +21,8 @@ public:
 
     // Numbers the nodes and adds every edge.
     void Build();
-    // Edges − nodes + 2 × components over the whole list: McCabe's value summed over the
-    // pieces that the list leaves unconnected. At least 1; 2 for the empty list.
+    // Edges − nodes + 2 over the whole list; 2 for the empty list. Where that is below 1,
+    // which only a graph in pieces gives, edges − nodes + 2 × pieces, which is at least 1.
     std::int32_t GetComplexity() const;
     // Deletes the node list. Nothing but the destructor may follow.
     void ReleaseNodes();

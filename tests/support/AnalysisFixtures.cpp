@@ -54,7 +54,7 @@ std::vector<OddText> MakeOddTexts() {
         // not become the body's last node with a back edge.
         {"WhileAroundAnUnclosedDo", JoinLines({"while", "do {"}), 1},
         {"WhileAroundAnIfAroundAnUnclosedDo", JoinLines({"while (a)", "{", "if (b)", "do {"}), 3},
-        {"DoAroundAnIfWithoutItsWhile", JoinLines({"do", "{", "if (a)", "b;", "}", "c;"}), 3},
+        {"DoAroundAnIfWithoutItsWhile", JoinLines({"do", "{", "if (a)", "b;", "}", "c;"}), 1},
         {"DoOnTheLastLine", JoinLines({"x;", "do"}), 1},
         {"DoWithItsBraceOnTheLastLine", "do {", 1},
         {"DoBraceAndWhileOnTheirOwnLines", JoinLines({"do", "{", "x;", "}", "while (a);", "y;"}),

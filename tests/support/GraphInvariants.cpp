@@ -101,13 +101,15 @@ std::string FindValueFault(const Graph& graph, std::int64_t value) {
         edges += static_cast<std::int64_t>(children.size());
     }
     const auto nodes = static_cast<std::int64_t>(graph.size());
-    // The empty list counts as one piece, as the builder counts it: its value stays 2.
-    const std::int64_t components = std::max<std::int64_t>(CountComponents(graph), 1);
+    // E − N + 2, or, where a graph in pieces takes that below 1, E − N + 2P.
+    const std::int64_t connected = edges - nodes + 2;
+    const std::int64_t components = connected >= 1 ? 1 : CountComponents(graph);
     const std::int64_t expected = edges - nodes + 2 * components;
     if (value != expected) {
-        return "the value is " + std::to_string(value) +
-               ", not E - N + 2P = " + std::to_string(edges) + " - " + std::to_string(nodes) +
-               " + 2 * " + std::to_string(components) + " = " + std::to_string(expected);
+        return "the value is " + std::to_string(value) + ", not E - N + 2" +
+               (connected >= 1 ? "" : "P") + " = " + std::to_string(edges) + " - " +
+               std::to_string(nodes) + " + 2 * " + std::to_string(components) + " = " +
+               std::to_string(expected);
     }
     if (value < 1) {
         return "the value is " + std::to_string(value) + ", below 1";

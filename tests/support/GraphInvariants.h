@@ -37,8 +37,8 @@ std::string FindLinkFault(const NodeList& nodes);
 // FindLinkFault, and `value` is the graph's value as FindGraphFault asks for.
 std::string FindBuildFault(const NodeList& nodes, std::int64_t value);
 // Every child is a node of the graph, not the node itself and listed once; the last node,
-// the function's end, has no children; `value` is E − N + 2P, P the number of weakly
-// connected components (1 for the empty graph), and at least 1.
+// the function's end, has no children; `value` is E − N + 2, or, where that
+// is below 1, E − N + 2P with P the number of weakly connected components; at least 1.
 std::string FindGraphFault(const Graph& graph, std::int64_t value);
 
 }  // namespace invariants

@@ -30,5 +30,8 @@ struct AnalysisSettings {
 std::string RunAnalysis(const char* sourceText, std::int32_t length,
                         const std::function<void(std::int32_t)>& showValue,
                         const AnalysisSettings& settings);
+// With the default settings, for a caller that only shows a value: when the run fails,
+// showValue is not called and the reason is dropped; callers that can tell it use the
+// form above.
 void RunAnalysis(const char* sourceText, std::int32_t length,
                  const std::function<void(std::int32_t)>& showValue);

@@ -169,16 +169,24 @@ bool COutputFile::Replace() {
     return true;
 }
 
-std::unique_ptr<COutputFile> OpenOutputFile(const std::string& windowsPath) {
-    const std::optional<std::filesystem::path> hostPath = HostPath(windowsPath);
+std::optional<std::filesystem::path> OutputTarget(const std::string& windowsPath) {
+    std::optional<std::filesystem::path> hostPath = HostPath(windowsPath);
     if (!hostPath) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    std::filesystem::path target = std::filesystem::absolute(*hostPath, error);
+    return error ? hostPath : target;
+}
+
+std::unique_ptr<COutputFile> OpenOutputFile(const std::string& windowsPath) {
+    const std::optional<std::filesystem::path> target = OutputTarget(windowsPath);
+    if (!target) {
         Record("cannot write " + windowsPath + ": its drive is not mapped");
         return nullptr;
     }
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::absolute(*hostPath, error);
     std::string failure;
-    std::unique_ptr<COutputFile> file = COutputFile::Create(error ? *hostPath : target, failure);
+    std::unique_ptr<COutputFile> file = COutputFile::Create(*target, failure);
     if (!file) {
         Record(failure);
     }

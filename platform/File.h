@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -60,6 +61,10 @@ private:
     std::string m_failure;
     std::ostream m_stream;
 };
+
+// The host file that `windowsPath` names through the drive map, made absolute so that a
+// later change of directory does not move it; nothing for a path on an unmapped drive.
+std::optional<std::filesystem::path> OutputTarget(const std::string& windowsPath);
 
 // Opens a new file to replace the host file that `windowsPath` names through the drive
 // map. Null when the path names no host file or the file cannot be created; the reason

@@ -7,8 +7,6 @@
 #include <map>
 #include <system_error>
 
-#include "platform/Drives.h"
-
 namespace platform {
 namespace {
 
@@ -90,11 +88,7 @@ bool COutputFiles::CheckSpace(const std::vector<PlannedFile>& files) {
                            [&](const auto& file) { return file->Target() == target; });
     };
     for (const PlannedFile& file : files) {
-        std::optional<std::filesystem::path> target = HostPath(file.windowsPath);
-        std::error_code error;
-        if (target) {
-            target = std::filesystem::absolute(*target, error);
-        }
+        const std::optional<std::filesystem::path> target = OutputTarget(file.windowsPath);
         SpaceNeed* need = nullptr;
         if (target && !isKept(*target) && FindSpace(*target, needs, need)) {
             need->planned += InBlocks(file.bytes, need->block);
@@ -140,7 +134,7 @@ bool COutputFiles::Commit() {
         placed += (placed.empty() ? "" : ", ") + file->Target().filename().string();
     }
     for (const std::string& windowsPath : m_removals) {
-        const std::optional<std::filesystem::path> target = HostPath(windowsPath);
+        const std::optional<std::filesystem::path> target = OutputTarget(windowsPath);
         // unlink, not remove: a directory of that name is the user's, not a file of ours.
         if (target && unlink(target->c_str()) != 0 && errno != ENOENT) {
             Fail("cannot remove '" + target->string() +

@@ -62,70 +62,19 @@ Terminal OpenTerminal() {
     return terminal;
 }
 
-std::string Drain(int master) {
-    std::string bytes;
-    char buffer[4096];
-    ssize_t count = 0;
-    // Once the child has closed the slave, reads return what is left, then fail (EIO).
-    while ((count = read(master, buffer, sizeof buffer)) > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-    return bytes;
-}
-
 }  // namespace
 
 CommandResult RunQuillmoss(const CommandSetup& setup, const std::filesystem::path& scratch) {
-    const std::filesystem::path inPath = scratch / "stdin";
-    const std::filesystem::path outPath = scratch / "stdout";
-    const std::filesystem::path errPath = scratch / "stderr";
-    std::ofstream(inPath, std::ios::binary) << setup.input;
-
-    std::vector<std::string> arguments{QUILLMOSS_BINARY};
-    arguments.insert(arguments.end(), setup.arguments.begin(), setup.arguments.end());
-    std::vector<std::string> environment = Environment(setup.environment);
-    const std::vector<char*> argv = Pointers(arguments);
-    const std::vector<char*> envp = Pointers(environment);
-    const Terminal terminal = setup.outputToTerminal ? OpenTerminal() : Terminal{};
-    const std::string outTarget = setup.outputToTerminal   ? terminal.slave
-                                  : setup.outputTo.empty() ? outPath.string()
-                                                           : setup.outputTo.string();
-    struct rlimit addressSpace {};
-    getrlimit(RLIMIT_AS, &addressSpace);
-    if (setup.addressSpaceLimit != 0) {
-        addressSpace.rlim_cur = static_cast<rlim_t>(setup.addressSpaceLimit);
+    StreamSetup streams;
+    if (setup.outputToTerminal) {
+        streams.out = Stream::kTerminal;
     }
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Only calls that are safe between fork and exec.
-        const int in = open(inPath.c_str(), O_RDONLY);
-        const int out = open(outTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 ||
-            dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
-            (!setup.workingDirectory.empty() && chdir(setup.workingDirectory.c_str()) != 0)) {
-            _exit(126);
-        }
-        if (setrlimit(RLIMIT_AS, &addressSpace) != 0) {
-            _exit(126);
-        }
-        alarm(kRunLimitSeconds);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
+    CStartedQuillmoss run(setup, streams, scratch);
+    const int status = run.Wait();
     CommandResult result;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    result.out = setup.outputToTerminal   ? Drain(terminal.master)
-                 : setup.outputTo.empty() ? platform_test::ReadFile(outPath)
-                                          : "";
-    result.err = platform_test::ReadFile(errPath);
-    if (terminal.master >= 0) {
-        close(terminal.master);
-    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = run.Out();
+    result.err = run.Err();
     return result;
 }
 
@@ -136,7 +85,10 @@ std::size_t LineCount(const std::string& text) {
 
 CStartedQuillmoss::CStartedQuillmoss(const CommandSetup& setup, StreamSetup streams,
                                      const std::filesystem::path& scratch)
-    : m_streams(streams), m_outPath(scratch / "stdout"), m_errPath(scratch / "stderr") {
+    : m_streams(streams),
+      m_outPath(setup.outputTo.empty() ? scratch / "stdout" : setup.outputTo),
+      m_errPath(scratch / "stderr"),
+      m_outToGivenFile(!setup.outputTo.empty()) {
     const std::filesystem::path inPath = scratch / "stdin";
     std::ofstream(inPath, std::ios::binary) << setup.input;
 
@@ -164,6 +116,11 @@ CStartedQuillmoss::CStartedQuillmoss(const CommandSetup& setup, StreamSetup stre
     const std::string out = target(streams.out, m_outPath);
     const std::string err = target(streams.err, m_errPath);
     const std::string& directory = setup.workingDirectory.native();
+    struct rlimit addressSpace {};
+    getrlimit(RLIMIT_AS, &addressSpace);
+    if (setup.addressSpaceLimit != 0) {
+        addressSpace.rlim_cur = static_cast<rlim_t>(setup.addressSpaceLimit);
+    }
 
     m_pid = fork();
     if (m_pid == 0) {
@@ -184,7 +141,8 @@ CStartedQuillmoss::CStartedQuillmoss(const CommandSetup& setup, StreamSetup stre
         if (inDescriptor < 0 || outDescriptor < 0 || errDescriptor < 0 ||
             dup2(inDescriptor, STDIN_FILENO) < 0 || dup2(outDescriptor, STDOUT_FILENO) < 0 ||
             dup2(errDescriptor, STDERR_FILENO) < 0 ||
-            (!directory.empty() && chdir(directory.c_str()) != 0)) {
+            (!directory.empty() && chdir(directory.c_str()) != 0) ||
+            setrlimit(RLIMIT_AS, &addressSpace) != 0) {
             _exit(126);
         }
         alarm(kRunLimitSeconds);
@@ -270,7 +228,8 @@ std::string CStartedQuillmoss::Out() {
         case Stream::kFile:
             break;
     }
-    return platform_test::ReadFile(m_outPath);
+    // A file the test named (such as /dev/full) is not read back.
+    return m_outToGivenFile ? "" : platform_test::ReadFile(m_outPath);
 }
 
 std::string CStartedQuillmoss::Err() {

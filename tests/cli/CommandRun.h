@@ -51,7 +51,8 @@ struct StreamSetup {
 // their defaults and none blocked, whatever the test process was given.
 class CStartedQuillmoss {
 public:
-    // `setup.outputToTerminal` is not used: `streams` says where each stream goes.
+    // `setup.outputToTerminal` is not used: `streams` says where each stream goes; a
+    // standard output in a file goes to `setup.outputTo` when that is given.
     CStartedQuillmoss(const CommandSetup& setup, StreamSetup streams,
                       const std::filesystem::path& scratch);
     // A run still going is killed and reaped.
@@ -73,7 +74,8 @@ public:
     // Waits for the run to end; its wait status, as waitpid gives it.
     int Wait();
 
-    // What the run wrote, so far and once it has ended; "" for a closed pipe.
+    // What the run wrote, so far and once it has ended; "" for a closed pipe or a file
+    // named by CommandSetup::outputTo.
     std::string Out();
     std::string Err();
 
@@ -85,6 +87,7 @@ private:
     StreamSetup m_streams;
     std::filesystem::path m_outPath;
     std::filesystem::path m_errPath;
+    bool m_outToGivenFile;  // CommandSetup::outputTo
     int m_master = -1;
     std::string m_terminal;  // what the terminal has shown so far
     pid_t m_pid = -1;

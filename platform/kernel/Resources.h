@@ -9,6 +9,7 @@
 
 // A resource name or type is either a number (MAKEINTRESOURCE) or a string ("TYPELIB").
 inline LPCSTR MAKEINTRESOURCE(WORD id) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): a resource id travels as a pointer
     return reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(id));
 }
 inline bool IS_INTRESOURCE(LPCSTR name) {

@@ -31,8 +31,8 @@ bool IsPlainString(const CRegistryValue& value) {
 void AppendData(std::string& text, const CRegistryValue& value) {
     const std::vector<BYTE>& data = value.m_data;
     if (IsPlainString(value)) {
-        AppendQuoted(text, std::string_view(reinterpret_cast<const char*>(data.data()),
-                                            data.size() - 1));
+        AppendQuoted(text,
+                     std::string_view(reinterpret_cast<const char*>(data.data()), data.size() - 1));
         return;
     }
     char buffer[32];

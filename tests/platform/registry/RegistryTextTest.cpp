@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryExport.h"
 #include "platform/registry/RegistryParser.h"
 #include "platform/registry/RegistryWriter.h"
 #include "tests/platform/registry/RegistryFixture.h"
@@ -120,6 +121,41 @@ TEST_F(RegistryTextTest, TheSameEntriesGiveTheSameBytes) {
     ASSERT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, "Extra\\Deeper"), ERROR_SUCCESS);
     ASSERT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, "Extra"), ERROR_SUCCESS);
     EXPECT_EQ(FileText(), before);
+}
+
+TEST_F(RegistryTextTest, ExportedKeysComeWithEverythingBelowThemInTheOrderAsked) {
+    StoreKnownEntries();
+    std::string text;
+    std::string failure;
+    ASSERT_EQ(platform::ExportRegistryKeys(
+                  {"HKEY_CURRENT_USER\\Software\\Quillmoss", "HKEY_CLASSES_ROOT\\Missing",
+                   "HKEY_CLASSES_ROOT\\quillmoss.dsaddin.1"},
+                  text, failure),
+              ERROR_SUCCESS);
+    // Each key is named as it was asked for.
+    const std::string expected =
+        "REGEDIT4\n"
+        "\n"
+        "[HKEY_CURRENT_USER\\Software\\Quillmoss]\n"
+        "\"Bytes\"=hex:00,ff\n"
+        "\"Count\"=dword:0000002a\n"
+        "\"Expand\"=hex(2):25,48,4f,4d,45,25,00\n"
+        "\"Greeting\"=\"Gr\xc3\xbc\xc3\x9f"
+        "e\"\n"
+        "\"Lines\"=hex(1):61,0a,62,00\n"
+        "\"Path\"=\"C:\\\\dir\\\\\\\"quoted\\\"\"\n"
+        "\n"
+        "[HKEY_CLASSES_ROOT\\quillmoss.dsaddin.1]\n"
+        "@=\"Quillmoss Add-In\"\n"
+        "\n"
+        "[HKEY_CLASSES_ROOT\\quillmoss.dsaddin.1\\CLSID]\n"
+        "@=\"{0C7A3A38-5BB6-4D2E-9F4B-6C1D2E3F4A5B}\"\n"
+        "\n";
+    EXPECT_EQ(text, expected);
+
+    WriteText("REGEDIT5\n");
+    EXPECT_EQ(platform::ExportRegistryKeys({"HKEY_CLASSES_ROOT"}, text, failure), ERROR_BADDB);
+    EXPECT_NE(failure.find("line 1"), std::string::npos) << failure;
 }
 
 // Texts the reader takes, and the text the writer gives for them.

@@ -194,6 +194,7 @@ TEST_F(RegsvrTest, FailuresAreToldInOneLine) {
     const std::string text = (m_directory.Path() / "text.so").string();
     std::ofstream(text) << "not a library\n";
     const std::string plain = std::filesystem::canonical(TEST_PLAIN).string();
+    const std::string throwing = std::filesystem::canonical(TEST_THROWING).string();
     const std::string usage =
         "usage: quillmoss-regsvr [-u] [-s] PATH\n       quillmoss-regsvr --list PATH\n";
     const CFailureRow rows[] = {
@@ -216,6 +217,16 @@ TEST_F(RegsvrTest, FailuresAreToldInOneLine) {
          {"-u", "-s", plain},
          3,
          "quillmoss-regsvr: " + plain + " has no function DllUnregisterServer\n",
+         true},
+        {"a registration that throws",
+         {throwing},
+         1,
+         "DllRegisterServer in " + throwing + " failed: it threw an exception: refused\n",
+         true},
+        {"an unregistration that throws what is no exception",
+         {"-u", "-s", throwing},
+         1,
+         "DllUnregisterServer in " + throwing + " failed: it threw an exception\n",
          true},
         {"no library", {}, 2, "quillmoss-regsvr: no library named\n" + usage, true},
         {"two libraries",

@@ -244,7 +244,7 @@ HKEY NewHandle(Path path, REGSAM access) {
     const UINT_PTR handle = g_nextHandle;
     g_nextHandle += 4;
     g_handles.emplace(handle, COpenKey{std::move(path), access});
-    return reinterpret_cast<HKEY>(handle);
+    return platform::PredefinedKey(handle);
 }
 
 // Sets `name` of the key at `full` to `value`, creating the key when `create` is set.

@@ -13,6 +13,7 @@
 
 #include "platform/registry/Registry.h"
 #include "tests/platform/TempDirectory.h"
+#include "tests/platform/registry/RegistryFixture.h"
 
 namespace {
 
@@ -26,10 +27,8 @@ class RegsvrTest : public testing::Test {
 protected:
     RegsvrTest()
         : m_registry(m_directory.Path() / "registry.reg"),
-          m_server(std::filesystem::canonical(TEST_SERVER).string()) {
-        setenv("QUILLMOSS_REGISTRY", m_registry.c_str(), 1);
-    }
-    ~RegsvrTest() override { unsetenv("QUILLMOSS_REGISTRY"); }
+          m_environment("QUILLMOSS_REGISTRY", m_registry.c_str()),
+          m_server(std::filesystem::canonical(TEST_SERVER).string()) {}
 
     // Runs quillmoss-regsvr with `arguments` on this test's registry.
     CRun Run(const std::vector<std::string>& arguments) const {
@@ -62,6 +61,7 @@ protected:
 
     platform_test::CTempDirectory m_directory;
     std::filesystem::path m_registry;
+    registry_test::CEnvironment m_environment;
     std::string m_server;
 };
 

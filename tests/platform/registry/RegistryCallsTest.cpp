@@ -56,7 +56,11 @@ LONG EnumResult(HKEY key, DWORD index, DWORD bufferSize) {
     return RegEnumKeyEx(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
 }
 
-const HKEY kNotAKey = reinterpret_cast<HKEY>(static_cast<UINT_PTR>(0x1234));
+// A handle that no call gave out.
+HKEY NotAKey() {
+    static int object = 0;
+    return reinterpret_cast<HKEY>(&object);
+}
 
 const CCallRow kCallRows[] = {
     {"open an existing key",
@@ -79,7 +83,7 @@ const CCallRow kCallRows[] = {
      [](const CKeys&) { return RegOpenKeyEx(HKEY_CLASSES_ROOT, "Alpha", 0, KEY_READ, nullptr); },
      ERROR_INVALID_PARAMETER},
     {"open below a handle that is no key",
-     [](const CKeys&) { return OpenResult(kNotAKey, "Alpha"); }, ERROR_INVALID_HANDLE},
+     [](const CKeys&) { return OpenResult(NotAKey(), "Alpha"); }, ERROR_INVALID_HANDLE},
     {"open below a deleted key",
      [](const CKeys& keys) { return OpenResult(keys.m_deleted, "Sub"); }, ERROR_KEY_DELETED},
     {"create below a deleted key",
@@ -142,7 +146,7 @@ const CCallRow kCallRows[] = {
      [](const CKeys& keys) { return RegSetValue(keys.m_alpha, "Beta", REG_DWORD, "1", 2); },
      ERROR_INVALID_PARAMETER},
     {"close a root", [](const CKeys&) { return RegCloseKey(HKEY_CLASSES_ROOT); }, ERROR_SUCCESS},
-    {"close a handle that is no key", [](const CKeys&) { return RegCloseKey(kNotAKey); },
+    {"close a handle that is no key", [](const CKeys&) { return RegCloseKey(NotAKey()); },
      ERROR_INVALID_HANDLE},
 };
 

@@ -56,6 +56,15 @@ LONG EnumResult(HKEY key, DWORD index, DWORD bufferSize) {
     return RegEnumKeyEx(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
 }
 
+// A path of `levels` names, "k\\k\\...".
+std::string Deep(int levels) {
+    std::string path = "k";
+    for (int level = 1; level < levels; ++level) {
+        path += "\\k";
+    }
+    return path;
+}
+
 // A handle that no call gave out.
 HKEY NotAKey() {
     static int object = 0;
@@ -93,6 +102,9 @@ const CCallRow kCallRows[] = {
      ERROR_BAD_PATHNAME},
     {"create a name of 256 characters",
      [](const CKeys&) { return CreateResult(HKEY_CLASSES_ROOT, std::string(256, 'n').c_str()); },
+     ERROR_INVALID_PARAMETER},
+    {"create a path 513 levels deep",
+     [](const CKeys&) { return CreateResult(HKEY_CLASSES_ROOT, Deep(513).c_str()); },
      ERROR_INVALID_PARAMETER},
     {"create a name of 255 characters",
      [](const CKeys&) { return CreateResult(HKEY_CLASSES_ROOT, std::string(255, 'n').c_str()); },

@@ -194,6 +194,15 @@ TEST_F(RegistryTextTest, TheReaderTakesHandEditedText) {
     }
 }
 
+// "\\k" `levels` times.
+std::string Deep(int levels) {
+    std::string path;
+    for (int level = 0; level < levels; ++level) {
+        path += "\\k";
+    }
+    return path;
+}
+
 // Damaged files: the line the reader stops at, and words of its reason.
 struct CDamagedRow {
     std::string m_text;
@@ -209,6 +218,7 @@ const CDamagedRow kDamagedRows[] = {
     {"REGEDIT4\n[HKEY_CLASSES_ROOT\\A\n", 2, "must end with ]"},
     {"REGEDIT4\n[HKEY_CLASSES_ROOT\\A\\\\B]\n", 2, "empty"},
     {"REGEDIT4\n[HKEY_CLASSES_ROOT\\" + std::string(256, 'k') + "]\n", 2, "longer than 255"},
+    {"REGEDIT4\n[HKEY_CLASSES_ROOT" + Deep(513) + "]\n", 2, "more than 512 levels deep"},
     {"REGEDIT4\n[-HKEY_CLASSES_ROOT\\A]\n", 2, "key deletion"},
     {"REGEDIT4\n[HKEY_CLASSES_ROOT\\A]\n\"x\"=\"open\n", 3, "not closed"},
     {"REGEDIT4\n[HKEY_CLASSES_ROOT\\A]\n\"x\"=\"a\\nb\"\n", 3, "backslash"},

@@ -20,11 +20,6 @@ namespace {
 // dispatch interface it registers.
 constexpr const char* kAutomationProxy = "{00020424-0000-0000-C000-000000000046}";
 
-// Type libraries and interfaces are registered under this root.
-HKEY ClassesRoot() {
-    return HKEY_CLASSES_ROOT;  // NOLINT(performance-no-int-to-ptr): a predefined key is a number
-}
-
 // `key`\`name`.
 std::string Below(const std::string& key, std::string_view name) {
     std::string path = key;
@@ -66,7 +61,7 @@ std::string LocaleName(LCID locale) {
 // A string value of HKEY_CLASSES_ROOT\`subKey` (the default value when `name` is null).
 std::optional<std::string> ReadString(const std::string& subKey, const char* name) {
     CKey opened;
-    if (RegOpenKeyEx(ClassesRoot(), subKey.c_str(), 0, KEY_QUERY_VALUE, opened.Out()) !=
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, subKey.c_str(), 0, KEY_QUERY_VALUE, opened.Out()) !=
         ERROR_SUCCESS) {
         return std::nullopt;
     }
@@ -92,7 +87,7 @@ std::optional<std::string> ReadString(const std::string& subKey, const char* nam
 std::vector<std::string> Subkeys(const std::string& subKey) {
     std::vector<std::string> names;
     CKey opened;
-    if (RegOpenKeyEx(ClassesRoot(), subKey.c_str(), 0, KEY_ENUMERATE_SUB_KEYS, opened.Out()) !=
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, subKey.c_str(), 0, KEY_ENUMERATE_SUB_KEYS, opened.Out()) !=
         ERROR_SUCCESS) {
         return names;
     }
@@ -113,8 +108,9 @@ std::vector<std::string> Subkeys(const std::string& subKey) {
 bool WriteString(const std::string& subKey, const char* name, const std::string& value,
                  std::string* failure) {
     CKey created;
-    LONG result = RegCreateKeyEx(ClassesRoot(), subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                 KEY_WRITE, nullptr, created.Out(), nullptr);
+    LONG result =
+        RegCreateKeyEx(HKEY_CLASSES_ROOT, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                       KEY_WRITE, nullptr, created.Out(), nullptr);
     if (result == ERROR_SUCCESS) {
         result = RegSetValueEx(created.Get(), name, 0, REG_SZ,
                                reinterpret_cast<const BYTE*>(value.c_str()),
@@ -132,7 +128,7 @@ void DeleteTree(const std::string& subKey) {
     for (const std::string& child : Subkeys(subKey)) {
         DeleteTree(Below(subKey, child));
     }
-    RegDeleteKey(ClassesRoot(), subKey.c_str());
+    RegDeleteKey(HKEY_CLASSES_ROOT, subKey.c_str());
 }
 
 // Leaves the words of a failure as the thread's error information.
@@ -330,7 +326,7 @@ HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID locale, SY
         }
         DeleteTree(versionKey);
         if (Subkeys(libKey).empty()) {
-            RegDeleteKey(ClassesRoot(), libKey.c_str());
+            RegDeleteKey(HKEY_CLASSES_ROOT, libKey.c_str());
         }
         return S_OK;
     });

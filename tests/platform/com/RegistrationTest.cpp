@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 
 std::optional<std::string> Value(const std::string& key, const char* name = nullptr) {
     HKEY opened = nullptr;
-    HKEY root = HKEY_CLASSES_ROOT;  // NOLINT(performance-no-int-to-ptr): a predefined key
-    if (RegOpenKeyEx(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
         return std::nullopt;
     }
     char data[512] = {};

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/SurfaceDC.h"
 
 using platform::CBitmapObject;
 using platform::CBrushObject;
@@ -110,3 +111,20 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
     const LOGPEN pen{static_cast<UINT>(style), POINT{width < 1 ? 1 : width, 0}, colour};
     return static_cast<HPEN>((new CPenObject(pen, false))->Handle());
 }
+
+namespace platform {
+
+HBRUSH CreateStockBrush(COLORREF colour) {
+    return static_cast<HBRUSH>((new CBrushObject(LOGBRUSH{BS_SOLID, colour, 0}, true))->Handle());
+}
+
+BOOL SetStockBrushColor(HBRUSH brush, COLORREF colour) {
+    auto* object = ObjectAs<CBrushObject>(brush, OBJ_BRUSH);
+    if (object == nullptr || !object->IsStock() || object->m_brush.lbStyle != BS_SOLID) {
+        return FALSE;
+    }
+    object->m_brush.lbColor = colour;
+    return TRUE;
+}
+
+}  // namespace platform

@@ -149,7 +149,7 @@ TEST_F(DrawTextTest, HeightsAndCalculatedRectangles) {
     const CTestFont font(-11);
     CCanvas canvas(200, 100);
     const CTextSetup setup(canvas.Dc(), font);
-    const HDC dc = canvas.Dc();
+    HDC dc = canvas.Dc();
     const struct {
         const char* text;
         UINT format;

@@ -38,8 +38,8 @@ std::vector<int> UseHintedAdvances(PangoLayoutLine* line, std::size_t size) {
                 glyph.geometry.width =
                     static_cast<int>(std::lround(extents.x_advance)) * PANGO_SCALE;
             }
-            const auto byte =
-                static_cast<std::size_t>(item->item->offset + glyphs->log_clusters[i]);
+            const int cluster = item->item->offset + glyphs->log_clusters[i];
+            const auto byte = static_cast<std::size_t>(cluster);
             if (byte < size && edges[byte] < 0) {
                 edges[byte] = x;
             }

@@ -48,13 +48,10 @@ std::vector<int> UseHintedAdvances(PangoLayoutLine* line, std::size_t size) {
     }
     edges[size] = x;
     // Bytes inside a character (or a cluster) start where the character does.
-    for (std::size_t byte = 1; byte < size; ++byte) {
+    for (std::size_t byte = 0; byte < size; ++byte) {
         if (edges[byte] < 0) {
-            edges[byte] = edges[byte - 1];
+            edges[byte] = byte == 0 ? 0 : edges[byte - 1];
         }
-    }
-    if (size > 0 && edges[0] < 0) {
-        edges[0] = 0;
     }
     return edges;
 }

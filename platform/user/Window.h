@@ -57,8 +57,8 @@ inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 // screen coordinates; width and height are of the whole window, frame included. The menu
 // argument of a child is its control id. Null when the class is unknown, the parent is
 // not a window, or WM_NCCREATE / WM_CREATE refused (GetLastError says which).
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                    int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                     LPVOID param);
 // Destroys the window and its children (children first get WM_DESTROY after their
 // parent, WM_NCDESTROY before it), kills their timers and drops their queued messages.
@@ -107,8 +107,8 @@ inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOW = 5;
 inline constexpr int SW_SHOWNA = 8;
-BOOL ShowWindow(HWND hwnd, int command);  // the earlier visibility
-BOOL IsWindowVisible(HWND hwnd);          // it and all its parents
+BOOL ShowWindow(HWND hwnd, int command);    // the earlier visibility
+BOOL IsWindowVisible(HWND hwnd);            // it and all its parents
 BOOL EnableWindow(HWND hwnd, BOOL enable);  // TRUE when it was disabled before
 BOOL IsWindowEnabled(HWND hwnd);
 HWND SetFocus(HWND hwnd);  // WM_KILLFOCUS to the old, WM_SETFOCUS to the new; the old

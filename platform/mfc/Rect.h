@@ -6,7 +6,7 @@
 class CPoint : public POINT {
 public:
     CPoint() : POINT{0, 0} {}
-    CPoint(int x, int y) : POINT{x, y} {}
+    CPoint(int initX, int initY) : POINT{initX, initY} {}
     CPoint(POINT point) : POINT(point) {}  // NOLINT(google-explicit-constructor)
     // From a message's lParam: x in the low word, y in the high word, both signed.
     explicit CPoint(LPARAM packed)
@@ -17,7 +17,8 @@ public:
 class CRect : public RECT {
 public:
     CRect() : RECT{0, 0, 0, 0} {}
-    CRect(int left, int top, int right, int bottom) : RECT{left, top, right, bottom} {}
+    CRect(int initLeft, int initTop, int initRight, int initBottom)
+        : RECT{initLeft, initTop, initRight, initBottom} {}
     CRect(const RECT& rect) : RECT(rect) {}  // NOLINT(google-explicit-constructor)
 
     int Width() const { return right - left; }

@@ -126,7 +126,7 @@ TEST_F(DialogsTest, FourDigitsAreShownInFull) {
         });
     }
     ASSERT_EQ(widths.size(), 2u);
-    EXPECT_NEAR(widths[1], widths[0] * 4 / 3, 4);
+    EXPECT_NEAR(widths[1], widths[0] * 4.0 / 3.0, 4.0);
 }
 
 TEST_F(DialogsTest, TheValueDialogIsLaidOutFromItsTemplate) {
@@ -205,7 +205,8 @@ TEST_F(DialogsTest, TheErrorDialogShowsBitmap129AndKeepsTheEmptyLine) {
         ASSERT_GE(shown.height, 32);
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
-                ASSERT_EQ(shown.At(x, y), bitmap[static_cast<std::size_t>(y * 32 + x)])
+                ASSERT_EQ(shown.At(x, y),
+                          bitmap[static_cast<std::size_t>(y) * 32 + static_cast<std::size_t>(x)])
                     << x << ", " << y;
             }
         }

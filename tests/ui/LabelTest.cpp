@@ -41,6 +41,7 @@ std::vector<Notification> notifications;
 
 INT_PTR RecordingProc(HWND /*dialog*/, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFY) {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): WM_NOTIFY carries the header
         notifications.push_back({wParam, *reinterpret_cast<const NMHDR*>(lParam)});
         return TRUE;
     }
@@ -357,7 +358,7 @@ TEST_F(LinkTest, AClickOpensTheTargetTheTextOrAMailAddress) {
 
 TEST_F(LinkTest, NotifyParentSendsTheClickCodeInsteadOfOpening) {
     Make("SS_LEFT", 120, 20);
-    const HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
+    HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
     m_label.SetHyperlink(TRUE, TRUE).SetClickCursor(hand).SetText("Notify");
     Click();
     ASSERT_EQ(notifications.size(), 1u);

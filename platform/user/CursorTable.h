@@ -7,6 +7,6 @@
 namespace platform::user {
 
 // The X11 cursor font's shape for a system cursor (XC_left_ptr for unknown ones).
-unsigned int CursorShape(HCURSOR cursor);
+unsigned int FontCursorOf(HCURSOR cursor);
 
 }  // namespace platform::user

@@ -38,7 +38,7 @@ HCURSOR& Current() {
 
 }  // namespace
 
-unsigned int CursorShape(HCURSOR cursor) {
+unsigned int FontCursorOf(HCURSOR cursor) {
     for (const CCursor& row : kCursors) {
         if (reinterpret_cast<HCURSOR>(const_cast<CCursor*>(&row)) == cursor) {
             return row.m_shape;

@@ -64,11 +64,11 @@ void Tell(HWND hwnd) {
 
 }  // namespace
 
-void ResetSysColors() {
-    Colours() = kDefaults;
-}
-
 }  // namespace platform::user
+
+void platform::ResetSysColors() {
+    platform::user::Colours() = platform::user::kDefaults;
+}
 
 DWORD GetSysColor(int index) {
     const auto& colours = platform::user::Colours();

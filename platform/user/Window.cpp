@@ -6,6 +6,7 @@
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/kernel/Errors.h"
 #include "platform/user/DisplayBackend.h"
+#include "platform/user/Painting.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
 #include "platform/user/PaintQueue.h"

@@ -123,8 +123,8 @@ public:
         const RECT client = ClientRect(window);
         const Window xWindow = XCreateSimpleWindow(
             m_display, DefaultRootWindow(m_display), client.left, client.top,
-            static_cast<unsigned>(std::max(Width(client), 1L)),
-            static_cast<unsigned>(std::max(Height(client), 1L)), 0, 0, 0);
+            static_cast<unsigned>(std::max(Width(client), LONG{1})),
+            static_cast<unsigned>(std::max(Height(client), LONG{1})), 0, 0, 0);
         XSetWindowBackgroundPixmap(m_display, xWindow, None);
         XSelectInput(m_display, xWindow,
                      ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
@@ -162,8 +162,8 @@ public:
         }
         const Window xWindow = found->second;
         const RECT client = ClientRect(window);
-        const auto width = static_cast<int>(std::max(Width(client), 1L));
-        const auto height = static_cast<int>(std::max(Height(client), 1L));
+        const auto width = static_cast<int>(std::max(Width(client), LONG{1}));
+        const auto height = static_cast<int>(std::max(Height(client), LONG{1}));
         // A dialog keeps its size: the window manager is told it cannot be resized.
         XSizeHints hints{};
         hints.flags = PPosition | PMinSize | PMaxSize;
@@ -195,8 +195,8 @@ public:
         const RECT client = ClientRect(window);
         cairo_surface_t* target = cairo_xlib_surface_create(
             m_display, found->second, DefaultVisual(m_display, DefaultScreen(m_display)),
-            static_cast<int>(std::max(Width(client), 1L)),
-            static_cast<int>(std::max(Height(client), 1L)));
+            static_cast<int>(std::max(Width(client), LONG{1})),
+            static_cast<int>(std::max(Height(client), LONG{1})));
         cairo_t* cr = cairo_create(target);
         const RECT shown = Offset(area, -inWindow.left, -inWindow.top);
         cairo_rectangle(cr, shown.left, shown.top, Width(shown), Height(shown));
@@ -216,7 +216,7 @@ public:
         if (m_broken) {
             return;
         }
-        const unsigned int shape = CursorShape(cursor);
+        const unsigned int shape = FontCursorOf(cursor);
         auto found = m_cursors.find(shape);
         if (found == m_cursors.end()) {
             found = m_cursors.emplace(shape, XCreateFontCursor(m_display, shape)).first;

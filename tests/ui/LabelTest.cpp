@@ -96,10 +96,12 @@ protected:
 
 TEST_F(LabelTest, CentredStaticDrawsAtTheTopCentredAndWrapsAtWords) {
     Make("SS_CENTER", 120, 80);
+    const Box line = Ink("one three");
     const Box ink = Ink("one two three four five six seven");
     ASSERT_GT(ink.count, 0u);
     EXPECT_LT(ink.top, 4);
-    EXPECT_GT(ink.Height(), 24);  // at least two lines
+    EXPECT_EQ(ink.top, line.top);
+    EXPECT_GE(ink.Height(), line.Height() + 8);  // more than one line
     EXPECT_NEAR(ink.CentreX(), 60.0, 3.0);
     EXPECT_LE(ink.right, 120);
 }

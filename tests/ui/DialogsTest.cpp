@@ -274,14 +274,22 @@ TEST_F(DialogsTest, AModuleWithoutTheTemplateGivesMinusOneAndTheCallerGoesOn) {
         platform::ModuleOf(reinterpret_cast<const void*>(&GetStockObject));
     bare.m_hCurrentInstanceHandle = bare.m_hCurrentResourceHandle;
     const std::size_t windows = platform::headless::LiveWindowCount();
+    bool shown = false;
     {
         AFX_MANAGE_STATE(&bare);
+        // Were a dialog to come up anyway, this would close it with OK.
+        platform::headless::QueueIdleStep([&] {
+            shown = true;
+            platform::headless::PressKey(VK_RETURN);
+        });
         CMValueDlg value(nullptr);
         value.SetValue(3);
         EXPECT_EQ(value.DoModal(), -1);
         CErrorDlg error(nullptr);
         EXPECT_EQ(error.DoModal(), -1);
+        platform::headless::ClearIdleSteps();
     }
+    EXPECT_FALSE(shown);
     EXPECT_EQ(platform::headless::LiveWindowCount(), windows);
     // With the program's own resources the same dialog comes up.
     CMValueDlg value(nullptr);

@@ -148,24 +148,24 @@ TEST_F(LabelTest, SetFontSizeKeepsTheFaceAndTheWeight) {
 
 TEST_F(LabelTest, BoldIsSevenHundredAndNotBoldFourHundred) {
     Make("SS_LEFT", 200, 40);
-    LOGFONT light{};
-    light.lfHeight = -16;
-    light.lfWeight = FW_THIN;
-    std::strcpy(light.lfFaceName, "Liberation Sans");
-    m_label.SetLogFont(light);
-    m_label.SetFontBold(TRUE);
-    const Image bold = Show("Weight");
-    m_label.SetFontBold(FALSE);
+    LOGFONT font{};
+    font.lfHeight = -16;
+    std::strcpy(font.lfFaceName, "Liberation Sans");
+    font.lfWeight = FW_NORMAL;
+    m_label.SetLogFont(font);
     const Image normal = Show("Weight");
+    font.lfWeight = FW_BOLD;
+    m_label.SetLogFont(font);
+    const Image bold = Show("Weight");
+    ASSERT_NE(bold.pixels, normal.pixels);
 
-    LOGFONT regular = light;
-    regular.lfWeight = FW_NORMAL;
-    m_label.SetLogFont(regular);
+    // From a bold description, not bold is 400; from a light one, bold is 700.
+    m_label.SetFontBold(FALSE);
     EXPECT_EQ(Show("Weight").pixels, normal.pixels);
-    regular.lfWeight = FW_BOLD;
-    m_label.SetLogFont(regular);
+    font.lfWeight = FW_LIGHT;
+    m_label.SetLogFont(font);
+    m_label.SetFontBold(TRUE);
     EXPECT_EQ(Show("Weight").pixels, bold.pixels);
-    EXPECT_NE(bold.pixels, normal.pixels);
 }
 
 TEST_F(LabelTest, ASystemColourChangeRefreshesOnlyTheDefaultBackground) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -103,6 +104,30 @@ TEST_F(DialogCommandTest, EmptyInputPaintsTheSelectFunctionMessage) {
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("Select a function"), std::string::npos);
     EXPECT_GT(CountInPng(picture, 0, 0, 0), 20);
+}
+
+TEST_F(DialogCommandTest, TheDialogProgramTellsItsEndsApart) {
+    struct Case {
+        const char* arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"12", 3},                 // no display
+        {"--select-function", 3},  // no display
+        {"", 2},                   // nothing to show
+        {"12 13", 2},              // two things to show
+        {"twelve", 2},             // no number
+        {"--png '' 12", 2},        // no file
+        {"--png /nonexistent/dir/x.png 12", 1},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.arguments);
+        const std::string command = "env -u DISPLAY -u QUILLMOSS_DISPLAY " QUILLMOSS_DIALOG " " +
+                                    std::string(row.arguments) + " 2>/dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), row.status);
+    }
 }
 
 TEST_F(DialogCommandTest, WithoutADisplayOneLineSaysSoAndTheRunIsDone) {

@@ -159,7 +159,8 @@ std::vector<COLORREF> ReadBitmap(const std::string& path, int& width, int& heigh
     width = static_cast<int>(word(18));
     height = static_cast<int>(word(22));
     const std::size_t palette = 14 + word(14);
-    const std::size_t rowBytes = static_cast<std::size_t>((width * 4 + 31) / 32 * 4);
+    // Rows of 4-bit pixels are padded to whole 32-bit words.
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 4 + 31) / 32 * 4;
     std::vector<COLORREF> pixels;
     for (int y = 0; y < height; ++y) {
         const std::size_t row = offset + static_cast<std::size_t>(height - 1 - y) * rowBytes;

@@ -66,6 +66,7 @@ PangoContext* MakeContext() {
     PangoContext* context = pango_font_map_create_context(map);
     g_object_unref(map);  // the context keeps it
 
+    // The same rendering as fonts.conf pins, for what Cairo decides without fontconfig.
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);

@@ -57,8 +57,8 @@ const CLayoutRow kLayouts[] = {
 TEST_F(DialogTest, TemplatesLaidOutInDialogUnits) {
     for (const CLayoutRow& row : kLayouts) {
         SCOPED_TRACE(row.m_template);
-        HWND dialog = CreateDialogParam(Program(), MAKEINTRESOURCE(row.m_template), nullptr,
-                                        EndOnCommand, 0);
+        HWND dialog =
+            CreateDialogParam(Program(), MAKEINTRESOURCE(row.m_template), nullptr, EndOnCommand, 0);
         ASSERT_NE(dialog, nullptr) << platform::LastDialogError();
         RECT units{0, 0, 4, 8};
         MapDialogRect(dialog, &units);
@@ -115,8 +115,7 @@ TEST_F(DialogTest, CaptionTextsFontAndFocus) {
     GetWindowRect(dialog, &frame);
     const POINT middle{place.left - frame.left + 16, place.top - frame.top + 16};
     EXPECT_EQ(platform::headless::PixelAt(dialog, middle), RGB(0, 0, 0));
-    EXPECT_EQ(platform::headless::PixelAt(dialog, POINT{middle.x, middle.y - 14}),
-              RGB(0, 0, 255));
+    EXPECT_EQ(platform::headless::PixelAt(dialog, POINT{middle.x, middle.y - 14}), RGB(0, 0, 255));
     const auto windows = platform::headless::TopLevelWindows();
     ASSERT_EQ(windows.size(), 1U);
     EXPECT_EQ(windows[0].caption, "Quillmoss : Error");
@@ -133,8 +132,8 @@ struct CKeyRow {
 
 TEST_F(DialogTest, KeysAndClicksEndTheModalLoop) {
     const CKeyRow rows[] = {
-        {"Enter presses the default button", 134,
-         [] { platform::headless::PressKey(VK_RETURN); }, IDOK},
+        {"Enter presses the default button", 134, [] { platform::headless::PressKey(VK_RETURN); },
+         IDOK},
         {"Escape cancels", 134, [] { platform::headless::PressKey(VK_ESCAPE); }, IDCANCEL},
         {"the close request cancels", 134, [] { PostMessage(ShownDialog(), WM_CLOSE, 0, 0); },
          IDCANCEL},
@@ -144,8 +143,7 @@ TEST_F(DialogTest, KeysAndClicksEndTheModalLoop) {
              platform::headless::Click(ok, POINT{10, 10});
          },
          IDOK},
-        {"space on the focused button", 134, [] { platform::headless::PressKey(VK_SPACE); },
-         IDOK},
+        {"space on the focused button", 134, [] { platform::headless::PressKey(VK_SPACE); }, IDOK},
         {"Enter on a focused push button presses it, not the default", 200,
          [] { platform::headless::PressKey(VK_RETURN); }, 11},
         {"Enter after Tab presses the default button", 200,
@@ -204,9 +202,9 @@ TEST_F(DialogTest, TemplatesThatCannotBeMadeGiveMinusOne) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.m_template);
-        EXPECT_EQ(DialogBoxParam(Program(), MAKEINTRESOURCE(row.m_template), nullptr,
-                                 EndOnCommand, 0),
-                  -1);
+        EXPECT_EQ(
+            DialogBoxParam(Program(), MAKEINTRESOURCE(row.m_template), nullptr, EndOnCommand, 0),
+            -1);
         EXPECT_EQ(GetLastError(), row.m_error);
         EXPECT_STREQ(platform::LastDialogError(), row.m_words);
     }

@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -37,6 +35,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (const auto& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
         }
@@ -51,6 +50,7 @@ public:
         }
         environment.insert(environment.end(), setting.begin(), setting.end());
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (auto& variable : environment) {
             envp.push_back(variable.data());
         }
@@ -144,8 +144,10 @@ bool OnPath(const std::string& program) {
     std::string rest = path != nullptr ? path : "";
     while (!rest.empty()) {
         const std::size_t colon = rest.find(':');
-        const std::string folder = rest.substr(0, colon);
-        if (access((folder + "/" + program).c_str(), X_OK) == 0) {
+        std::string candidate = rest.substr(0, colon);
+        candidate += "/";
+        candidate += program;
+        if (access(candidate.c_str(), X_OK) == 0) {
             return true;
         }
         rest = colon == std::string::npos ? "" : rest.substr(colon + 1);

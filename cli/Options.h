@@ -12,7 +12,17 @@
 
 namespace cli {
 
-enum class OptionId { kOut, kLines, kWait, kNoPicture, kFastLayout, kNoDumps, kHelp };
+enum class OptionId {
+    kOut,
+    kLines,
+    kWait,
+    kNoPicture,
+    kFastLayout,
+    kNoDumps,
+    kDialog,
+    kDialogPng,
+    kHelp
+};
 
 struct OptionEntry {
     OptionId id;
@@ -34,6 +44,8 @@ struct Options {
     bool noPicture = false;
     bool fastLayout = false;
     bool noDumps = false;
+    bool dialog = false;      // show the result in the dialog on the display
+    std::string dialogPng;    // paint the result dialog headless into this file
     std::string input = "-";  // "-": standard input
     bool help = false;
 };

@@ -4,6 +4,10 @@
 
 #include "platform/kernel/Types.h"
 
+// The calling thread's last error, as the stand-ins' calls leave it.
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
 inline constexpr DWORD ERROR_SUCCESS = 0;
 inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
 inline constexpr DWORD ERROR_PATH_NOT_FOUND = 3;

@@ -35,8 +35,15 @@ DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size);
 HMODULE GetModuleHandle(LPCSTR name);  // only null: the program
 
 // Loads a shared library by path (dlopen) and attaches it; null when it cannot be loaded
-// or its entry refused (platform::LastLoadError says why in words).
+// or its entry refused (GetLastError gives the code, platform::LastLoadError the words).
+// Each LoadLibrary is matched by one FreeLibrary; the entry is called by the first load
+// that is not a data-file load, and before the last FreeLibrary closes the module.
 HMODULE LoadLibrary(LPCSTR path);
+
+// With LOAD_LIBRARY_AS_DATAFILE the module is loaded for its resources only: its entry is
+// not called (its static initialisers run, as loading any shared library runs them).
+inline constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 0x2;
+HMODULE LoadLibraryEx(LPCSTR path, HANDLE reserved, DWORD flags);
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
 
@@ -44,9 +51,3 @@ namespace platform {
 // The loader's own words for the last failed LoadLibrary or GetProcAddress on this thread.
 const char* LastLoadError();
 }  // namespace platform
-
-DWORD GetLastError();
-void SetLastError(DWORD error);
-
-LONG InterlockedIncrement(LONG volatile* value);
-LONG InterlockedDecrement(LONG volatile* value);

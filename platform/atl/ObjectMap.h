@@ -33,14 +33,16 @@ struct ATL_OBJMAP_ENTRY {
 };
 
 #define BEGIN_OBJECT_MAP(x) static ATL_OBJMAP_ENTRY x[] = {
-#define OBJECT_ENTRY(clsid, x)                                                          \
-    {&(clsid),                                                                          \
-     &x::UpdateRegistry,                                                                \
-     &x::ClassFactoryCreatorClass::CreateInstance,                                      \
-     &x::CreatorClass::CreateInstance,                                                  \
-     &x::GetObjectDescription,                                                          \
-     &x::GetCategoryMap,                                                                \
-     {nullptr},                                                                         \
+#define OBJECT_ENTRY(clsid, x)                     \
+    {&(clsid),                                     \
+     &x::UpdateRegistry,                           \
+     &x::ClassFactoryCreatorClass::CreateInstance, \
+     &x::CreatorClass::CreateInstance,             \
+     &x::GetObjectDescription,                     \
+     &x::GetCategoryMap,                           \
+     {nullptr},                                    \
      &x::ObjectMain},
-#define END_OBJECT_MAP() \
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {nullptr}, nullptr}};
+#define END_OBJECT_MAP()                                                         \
+    { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {nullptr}, nullptr } \
+    }                                                                            \
+    ;

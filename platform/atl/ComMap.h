@@ -30,23 +30,23 @@ void* AtlCastThroughBranch(void* object) {
 HRESULT AtlInternalQueryInterface(void* object, const CComMapEntry* entries, REFIID iid,
                                   void** out);
 
-#define BEGIN_COM_MAP(x)                                                                   \
-public:                                                                                    \
-    using ComMapClass = x;                                                                 \
-    HRESULT InternalQueryInterface(REFIID iid, void** out) {                               \
-        return AtlInternalQueryInterface(this, GetComMapEntries(), iid, out);              \
-    }                                                                                      \
+// clang-format off
+#define BEGIN_COM_MAP(x)                                                                  \
+public:                                                                                   \
+    using ComMapClass = x;                                                                \
+    HRESULT InternalQueryInterface(REFIID iid, void** out) {                              \
+        return AtlInternalQueryInterface(this, GetComMapEntries(), iid, out);             \
+    }                                                                                     \
     /* Every interface begins with IUnknown's slots, so its pointer is one to IUnknown. */ \
-    IUnknown* GetUnknown() {                                                               \
-        return static_cast<IUnknown*>(GetComMapEntries()[0].pfnCast(this));                \
-    }                                                                                      \
-    static const CComMapEntry* GetComMapEntries() {                                        \
+    IUnknown* GetUnknown() {                                                              \
+        return static_cast<IUnknown*>(GetComMapEntries()[0].pfnCast(this));               \
+    }                                                                                     \
+    static const CComMapEntry* GetComMapEntries() {                                       \
         static const CComMapEntry entries[] = {
 #define COM_INTERFACE_ENTRY(x) {&IID_##x, &AtlCastToInterface<ComMapClass, x>},
 #define COM_INTERFACE_ENTRY2(x, x2) {&IID_##x, &AtlCastThroughBranch<ComMapClass, x, x2>},
-#define END_COM_MAP()    \
-    { nullptr, nullptr } \
-    }                    \
-    ;                    \
-    return entries;      \
+#define END_COM_MAP()                                                                     \
+            {nullptr, nullptr}};                                                          \
+        return entries;                                                                   \
     }
+// clang-format on

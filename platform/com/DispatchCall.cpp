@@ -103,8 +103,7 @@ void FillException(HRESULT failure, EXCEPINFO* exception) {
 }  // namespace
 
 HRESULT CallFunction(void* instance, const FunctionData& function, const DISPPARAMS* params,
-                     VARIANT* result, EXCEPINFO* exception,
-                     UINT* argumentError) {
+                     VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
     static const DISPPARAMS kNone{nullptr, nullptr, 0, 0};
     if (params == nullptr) {
         params = &kNone;
@@ -113,8 +112,8 @@ HRESULT CallFunction(void* instance, const FunctionData& function, const DISPPAR
         return E_INVALIDARG;
     }
     if (params->cNamedArgs > 0) {
-        const bool put = function.invkind == INVOKE_PROPERTYPUT ||
-                         function.invkind == INVOKE_PROPERTYPUTREF;
+        const bool put =
+            function.invkind == INVOKE_PROPERTYPUT || function.invkind == INVOKE_PROPERTYPUTREF;
         if (!put || params->cNamedArgs != 1 || params->rgdispidNamedArgs == nullptr ||
             params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT) {
             return DISP_E_NONAMEDARGS;
@@ -152,8 +151,8 @@ HRESULT CallFunction(void* instance, const FunctionData& function, const DISPPAR
         }
     }
 
-    const HRESULT called = CallSlot(instance, function.slot, arguments.data(),
-                                    function.params.size());
+    const HRESULT called =
+        CallSlot(instance, function.slot, arguments.data(), function.params.size());
     if (FAILED(called)) {
         if (exception == nullptr) {
             return called;

@@ -15,7 +15,6 @@ namespace platform {
 // as DISP_E_EXCEPTION with `exception` filled in (its code and the thread's error
 // description), or as itself when `exception` is null.
 HRESULT CallFunction(void* instance, const FunctionData& function, const DISPPARAMS* params,
-                     VARIANT* result, EXCEPINFO* exception,
-                     UINT* argumentError);
+                     VARIANT* result, EXCEPINFO* exception, UINT* argumentError);
 
 }  // namespace platform

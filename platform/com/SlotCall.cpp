@@ -18,8 +18,8 @@ HRESULT CallWith(Entry entry, void* instance, const std::intptr_t* arguments,
 }
 
 template <std::size_t... Count>
-HRESULT CallCounted(Entry entry, void* instance, const std::intptr_t* arguments,
-                    std::size_t count, std::index_sequence<Count...> /*counts*/) {
+HRESULT CallCounted(Entry entry, void* instance, const std::intptr_t* arguments, std::size_t count,
+                    std::index_sequence<Count...> /*counts*/) {
     HRESULT result = E_INVALIDARG;
     // Exactly one of the arities matches `count`.
     (void)((count == Count

@@ -142,8 +142,7 @@ HRESULT CTypeInfo::GetFuncDesc(UINT index, FUNCDESC** function) {
     made->memid = data.memid;
     made->invkind = data.invkind;
     made->cParams = static_cast<SHORT>(data.params.size());
-    made->oVft = data.slot == typelib::kNoSlot ? 0
-                                                : static_cast<SHORT>(data.slot * sizeof(void*));
+    made->oVft = data.slot == typelib::kNoSlot ? 0 : static_cast<SHORT>(data.slot * sizeof(void*));
     made->elemdescFunc = ELEMDESC{data.returnType, PARAMFLAG_NONE};
     for (std::size_t i = 0; i < data.params.size(); ++i) {
         params[i] = ELEMDESC{data.params[i].vt, data.params[i].flags};
@@ -279,16 +278,15 @@ HRESULT CTypeInfo::Invoke(void* instance, MEMBERID id, WORD flags, DISPPARAMS* p
         if (function.memid == id && Reaches(flags, function.invkind) &&
             function.slot != typelib::kNoSlot) {
             return Guarded([&] {
-                return CallFunction(instance, function, params, result, exception,
-                                    argumentError);
+                return CallFunction(instance, function, params, result, exception, argumentError);
             });
         }
     }
     return DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT CTypeInfo::GetDocumentation(MEMBERID id, BSTR* name, BSTR* docString,
-                                    DWORD* helpContext, BSTR* helpFile) {
+HRESULT CTypeInfo::GetDocumentation(MEMBERID id, BSTR* name, BSTR* docString, DWORD* helpContext,
+                                    BSTR* helpFile) {
     const TypeData& type = Type();
     if (id == MEMBERID_NIL) {
         return GiveDocumentation(type.name, type.help, name, docString, helpContext, helpFile);

@@ -46,8 +46,8 @@ struct TypeData {
     GUID guid = GUID_NULL;
     std::string name;
     std::string help;
-    TypeRef base;      // interfaces
-    WORD slots = 0;    // interfaces: the interface table's length
+    TypeRef base;    // interfaces
+    WORD slots = 0;  // interfaces: the interface table's length
     std::vector<FunctionData> functions;
     std::vector<ImplData> impls;  // coclasses
 };

@@ -130,8 +130,8 @@ HRESULT CTypeLib::GetLibAttr(TLIBATTR** attributes) {
     if (attributes == nullptr) {
         return E_POINTER;
     }
-    auto* made = new (std::nothrow) TLIBATTR{m_data.libid, m_data.lcid,  SYS_WIN32,
-                                             m_data.major, m_data.minor, m_data.flags};
+    auto* made = new (std::nothrow)
+        TLIBATTR{m_data.libid, m_data.lcid, SYS_WIN32, m_data.major, m_data.minor, m_data.flags};
     *attributes = made;
     return made == nullptr ? E_OUTOFMEMORY : S_OK;
 }
@@ -143,8 +143,7 @@ void CTypeLib::ReleaseTLibAttr(TLIBATTR* attributes) {
 HRESULT CTypeLib::GetDocumentation(INT index, BSTR* name, BSTR* docString, DWORD* helpContext,
                                    BSTR* helpFile) {
     if (index == -1) {
-        return GiveDocumentation(m_data.name, m_data.help, name, docString, helpContext,
-                                 helpFile);
+        return GiveDocumentation(m_data.name, m_data.help, name, docString, helpContext, helpFile);
     }
     if (index < 0 || static_cast<std::size_t>(index) >= m_data.types.size()) {
         return TYPE_E_ELEMENTNOTFOUND;
@@ -193,8 +192,8 @@ HRESULT FindTypeByName(ITypeLib* library, const std::string& name, ITypeInfo** i
         const UINT count = library->GetTypeInfoCount();
         for (UINT i = 0; i < count; ++i) {
             BSTR typeName = nullptr;
-            if (FAILED(library->GetDocumentation(static_cast<INT>(i), &typeName, nullptr,
-                                                 nullptr, nullptr))) {
+            if (FAILED(library->GetDocumentation(static_cast<INT>(i), &typeName, nullptr, nullptr,
+                                                 nullptr))) {
                 continue;
             }
             const bool same = NarrowFromBstr(typeName) == name;

@@ -101,8 +101,8 @@ bool ReadFunction(CReader* in, WORD slots, FunctionData* function) {
     function->help = in->String();
     const std::uint8_t count = in->U8();
     if (!in->Ok() || count > typelib::kMaxParams || function->name.empty() ||
-        (invkind != INVOKE_FUNC && invkind != INVOKE_PROPERTYGET &&
-         invkind != INVOKE_PROPERTYPUT && invkind != INVOKE_PROPERTYPUTREF) ||
+        (invkind != INVOKE_FUNC && invkind != INVOKE_PROPERTYGET && invkind != INVOKE_PROPERTYPUT &&
+         invkind != INVOKE_PROPERTYPUTREF) ||
         (function->slot != typelib::kNoSlot && function->slot >= slots)) {
         return false;
     }

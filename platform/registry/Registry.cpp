@@ -25,20 +25,16 @@ struct COpenKey {
     REGSAM m_access;
 };
 
-// One lock for the handles and the file's cached tree; the file lock keeps other
-// processes out.
+// One lock for the handles and the threads' changes; the file lock keeps other processes
+// out.
 std::mutex g_mutex;
 std::map<UINT_PTR, COpenKey> g_handles;
 UINT_PTR g_nextHandle = 0x10000;
-std::unique_ptr<platform::CRegistryFile> g_file;
 thread_local std::string t_lastError;
 
-platform::CRegistryFile& File() {
-    std::string path = platform::RegistryPath();
-    if (!g_file || g_file->Path() != path) {
-        g_file = std::make_unique<platform::CRegistryFile>(std::move(path));
-    }
-    return *g_file;
+// The file is looked up on every call, so that a change of QUILLMOSS_REGISTRY is seen.
+platform::CRegistryFile File() {
+    return platform::CRegistryFile(platform::RegistryPath());
 }
 
 std::string Describe(const Path& path) {
@@ -116,8 +112,7 @@ LONG AppendSubKey(const char* call, LPCSTR subKey, Path& path) {
 }
 
 // The handle's key and the subkey's path, checked for `needed` rights.
-LONG Prepare(const char* call, HKEY key, LPCSTR subKey, REGSAM needed, Path& base, Path& full,
-             REGSAM* access = nullptr) {
+LONG Prepare(const char* call, HKEY key, LPCSTR subKey, REGSAM needed, Path& base, Path& full) {
     REGSAM rights = 0;
     if (!Resolve(key, base, rights)) {
         return Fail(ERROR_INVALID_HANDLE, std::string(call) + ": the key handle is not open");
@@ -125,9 +120,6 @@ LONG Prepare(const char* call, HKEY key, LPCSTR subKey, REGSAM needed, Path& bas
     if ((rights & needed) != needed) {
         return Fail(ERROR_ACCESS_DENIED, std::string(call) + ": key " + Describe(base) +
                                              " was not opened with the rights this needs");
-    }
-    if (access != nullptr) {
-        *access = rights;
     }
     full = base;
     return AppendSubKey(call, subKey, full);
@@ -142,6 +134,11 @@ LONG ValueName(const char* call, LPCSTR name, std::string& text) {
     return ERROR_SUCCESS;
 }
 
+LONG KeyDeleted(const char* call, const Path& base) {
+    return Fail(ERROR_KEY_DELETED,
+                std::string(call) + ": key " + Describe(base) + " has been deleted");
+}
+
 // The key at `full`, whose handle names `base`: ERROR_KEY_DELETED when the handle's own
 // key is gone, ERROR_FILE_NOT_FOUND when only the subkey is missing.
 template <class Key>
@@ -151,8 +148,7 @@ LONG Locate(const char* call, Key& top, const Path& base, const Path& full, Key*
         return ERROR_SUCCESS;
     }
     if (platform::FindKey(top, base) == nullptr) {
-        return Fail(ERROR_KEY_DELETED,
-                    std::string(call) + ": key " + Describe(base) + " has been deleted");
+        return KeyDeleted(call, base);
     }
     return Fail(ERROR_FILE_NOT_FOUND, std::string(call) + ": there is no key " + Describe(full));
 }
@@ -163,8 +159,7 @@ LONG CreateKey(const char* call, CRegistryKey& top, const Path& base, const Path
                CRegistryKey*& key, bool* created) {
     key = platform::FindKey(top, base);
     if (key == nullptr) {
-        return Fail(ERROR_KEY_DELETED,
-                    std::string(call) + ": key " + Describe(base) + " has been deleted");
+        return KeyDeleted(call, base);
     }
     for (std::size_t i = base.size(); i < full.size(); ++i) {
         bool added = false;
@@ -176,7 +171,7 @@ LONG CreateKey(const char* call, CRegistryKey& top, const Path& base, const Path
     return ERROR_SUCCESS;
 }
 
-LONG ReadTree(std::shared_ptr<const CRegistryKey>& tree) {
+LONG ReadTree(std::unique_ptr<CRegistryKey>& tree) {
     std::string failure;
     const LONG result = File().Read(tree, failure);
     return result == ERROR_SUCCESS ? result : Fail(result, failure);
@@ -195,22 +190,25 @@ LONG Change(const std::function<LONG(CRegistryKey&)>& change) {
 // The key of a call that only reads: the handle's key or its subkey, in the registry as
 // the file holds it now (`tree` keeps it alive).
 LONG ReadKey(const char* call, HKEY key, LPCSTR subKey, REGSAM needed, Path& full,
-             std::shared_ptr<const CRegistryKey>& tree, const CRegistryKey*& found) {
+             std::unique_ptr<CRegistryKey>& tree, const CRegistryKey*& found) {
     Path base;
     LONG outcome = Prepare(call, key, subKey, needed, base, full);
     if (outcome == ERROR_SUCCESS) {
         outcome = ReadTree(tree);
     }
     if (outcome == ERROR_SUCCESS) {
-        outcome = Locate(call, *tree, base, full, found);
+        const CRegistryKey& top = *tree;
+        outcome = Locate(call, top, base, full, found);
     }
     return outcome;
 }
 
 // Copies a value out as RegQueryValueEx does.
-LONG CopyData(const CRegistryValue& value, LPDWORD type, LPBYTE data, LPDWORD size) {
+LONG CopyData(const char* call, const CRegistryValue& value, LPDWORD type, LPBYTE data,
+              LPDWORD size) {
     if (data != nullptr && size == nullptr) {
-        return Fail(ERROR_INVALID_PARAMETER, "a data buffer was given without its size");
+        return Fail(ERROR_INVALID_PARAMETER,
+                    std::string(call) + ": a data buffer was given without its size");
     }
     if (type != nullptr) {
         *type = value.m_type;
@@ -225,17 +223,19 @@ LONG CopyData(const CRegistryValue& value, LPDWORD type, LPBYTE data, LPDWORD si
         return ERROR_SUCCESS;
     }
     if (!fits) {
-        return Fail(ERROR_MORE_DATA,
-                    "the buffer is too small: the value takes " + std::to_string(needed) + " bytes");
+        return Fail(ERROR_MORE_DATA, std::string(call) +
+                                         ": the buffer is too small: the value takes " +
+                                         std::to_string(needed) + " bytes");
     }
     std::memcpy(data, value.m_data.data(), value.m_data.size());
     return ERROR_SUCCESS;
 }
 
 // Copies a name out as the enumeration calls do; the size is left alone when it is short.
-LONG CopyName(const std::string& text, LPSTR name, LPDWORD size) {
+LONG CopyName(const char* call, const std::string& text, LPSTR name, LPDWORD size) {
     if (*size <= text.size()) {
-        return Fail(ERROR_MORE_DATA, "the name buffer is too small: the name takes " +
+        return Fail(ERROR_MORE_DATA, std::string(call) +
+                                         ": the name buffer is too small: the name takes " +
                                          std::to_string(text.size() + 1) + " characters");
     }
     std::memcpy(name, text.c_str(), text.size() + 1);
@@ -247,7 +247,7 @@ HKEY NewHandle(Path path, REGSAM access) {
     const UINT_PTR handle = g_nextHandle;
     g_nextHandle += 4;
     g_handles.emplace(handle, COpenKey{std::move(path), access});
-    return reinterpret_cast<HKEY>(handle);
+    return platform::PredefinedKey(handle);
 }
 
 // Sets `name` of the key at `full` to `value`, creating the key when `create` is set.
@@ -284,7 +284,7 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD /*reserved*/, LPSTR /*keyClas
         return outcome;
     }
     // Most creations meet a key that is there already, and need not write.
-    std::shared_ptr<const CRegistryKey> tree;
+    std::unique_ptr<CRegistryKey> tree;
     outcome = ReadTree(tree);
     if (outcome != ERROR_SUCCESS) {
         return outcome;
@@ -314,7 +314,7 @@ LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD /*options*/, REGSAM desired, PH
     }
     *result = nullptr;
     Path full;
-    std::shared_ptr<const CRegistryKey> tree;
+    std::unique_ptr<CRegistryKey> tree;
     const CRegistryKey* found = nullptr;
     const LONG outcome = ReadKey(call, key, subKey, 0, full, tree, found);
     if (outcome != ERROR_SUCCESS) {
@@ -366,7 +366,7 @@ LONG RegQueryValueEx(HKEY key, LPCSTR name, LPDWORD /*reserved*/, LPDWORD type, 
     const std::lock_guard<std::mutex> guard(g_mutex);
     Path full;
     std::string valueName;
-    std::shared_ptr<const CRegistryKey> tree;
+    std::unique_ptr<CRegistryKey> tree;
     const CRegistryKey* found = nullptr;
     LONG outcome = ValueName(call, name, valueName);
     if (outcome == ERROR_SUCCESS) {
@@ -380,7 +380,7 @@ LONG RegQueryValueEx(HKEY key, LPCSTR name, LPDWORD /*reserved*/, LPDWORD type, 
         return Fail(ERROR_FILE_NOT_FOUND, std::string(call) + ": key " + Describe(full) +
                                               " has no value '" + valueName + "'");
     }
-    return Done(CopyData(*value, type, data, size));
+    return Done(CopyData(call, *value, type, data, size));
 }
 
 LONG RegSetValue(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD /*size*/) {
@@ -395,8 +395,7 @@ LONG RegSetValue(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD /*size*
     if (outcome != ERROR_SUCCESS) {
         return outcome;
     }
-    const CRegistryValue value{REG_SZ,
-                               std::vector<BYTE>(data, data + std::strlen(data) + 1)};
+    const CRegistryValue value{REG_SZ, std::vector<BYTE>(data, data + std::strlen(data) + 1)};
     return Done(StoreValue(call, base, full, true, "", value));
 }
 
@@ -404,7 +403,7 @@ LONG RegQueryValue(HKEY key, LPCSTR subKey, LPSTR data, PLONG size) {
     const char* const call = "RegQueryValue";
     const std::lock_guard<std::mutex> guard(g_mutex);
     Path full;
-    std::shared_ptr<const CRegistryKey> tree;
+    std::unique_ptr<CRegistryKey> tree;
     const CRegistryKey* found = nullptr;
     LONG outcome = ReadKey(call, key, subKey, KEY_QUERY_VALUE, full, tree, found);
     if (outcome != ERROR_SUCCESS) {
@@ -417,7 +416,7 @@ LONG RegQueryValue(HKEY key, LPCSTR subKey, LPSTR data, PLONG size) {
         return Fail(ERROR_INVALID_PARAMETER, std::string(call) + ": a negative buffer size");
     }
     DWORD bytes = size == nullptr ? 0 : static_cast<DWORD>(*size);
-    outcome = CopyData(value == nullptr ? empty : *value, nullptr,
+    outcome = CopyData(call, value == nullptr ? empty : *value, nullptr,
                        reinterpret_cast<LPBYTE>(data), size == nullptr ? nullptr : &bytes);
     if (size != nullptr) {
         *size = static_cast<LONG>(bytes);
@@ -433,7 +432,7 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD /
         return Fail(ERROR_INVALID_PARAMETER, std::string(call) + ": no buffer for the name");
     }
     Path full;
-    std::shared_ptr<const CRegistryKey> tree;
+    std::unique_ptr<CRegistryKey> tree;
     const CRegistryKey* found = nullptr;
     LONG outcome = ReadKey(call, key, nullptr, KEY_ENUMERATE_SUB_KEYS, full, tree, found);
     if (outcome != ERROR_SUCCESS) {
@@ -444,7 +443,7 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD /
         return Fail(ERROR_NO_MORE_ITEMS, std::string(call) + ": key " + Describe(full) +
                                              " has no subkey number " + std::to_string(index));
     }
-    return Done(CopyName(std::next(subkeys.begin(), index)->first, name, nameSize));
+    return Done(CopyName(call, std::next(subkeys.begin(), index)->first, name, nameSize));
 }
 
 LONG RegEnumValue(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD /*reserved*/,
@@ -455,7 +454,7 @@ LONG RegEnumValue(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD /
         return Fail(ERROR_INVALID_PARAMETER, std::string(call) + ": no buffer for the name");
     }
     Path full;
-    std::shared_ptr<const CRegistryKey> tree;
+    std::unique_ptr<CRegistryKey> tree;
     const CRegistryKey* found = nullptr;
     LONG outcome = ReadKey(call, key, nullptr, KEY_QUERY_VALUE, full, tree, found);
     if (outcome != ERROR_SUCCESS) {
@@ -467,9 +466,9 @@ LONG RegEnumValue(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD /
                                              " has no value number " + std::to_string(index));
     }
     const auto& [valueName, value] = *std::next(values.begin(), index);
-    outcome = CopyName(valueName, name, nameSize);
+    outcome = CopyName(call, valueName, name, nameSize);
     if (outcome == ERROR_SUCCESS) {
-        outcome = CopyData(value, type, data, dataSize);
+        outcome = CopyData(call, value, type, data, dataSize);
     }
     return Done(outcome);
 }
@@ -497,8 +496,8 @@ LONG RegDeleteKey(HKEY key, LPCSTR subKey) {
             return result;
         }
         if (!found->GetSubkeys().empty()) {
-            return Fail(ERROR_ACCESS_DENIED, std::string(call) + ": key " + Describe(full) +
-                                                 " still has subkeys");
+            return Fail(ERROR_ACCESS_DENIED,
+                        std::string(call) + ": key " + Describe(full) + " still has subkeys");
         }
         platform::FindKey(top, Path(full.begin(), full.end() - 1))->RemoveSubkey(full.back());
         return static_cast<LONG>(ERROR_SUCCESS);

@@ -12,7 +12,7 @@
 
 namespace cli {
 
-enum class OptionId { kOut, kLines, kWait, kNoPicture, kNoDumps, kHelp };
+enum class OptionId { kOut, kLines, kWait, kNoPicture, kFastLayout, kNoDumps, kHelp };
 
 struct OptionEntry {
     OptionId id;
@@ -32,6 +32,7 @@ struct Options {
     std::optional<LineRange> lines;
     std::uint32_t waitSeconds = kDefaultWaitSeconds;
     bool noPicture = false;
+    bool fastLayout = false;
     bool noDumps = false;
     std::string input = "-";  // "-": standard input
     bool help = false;

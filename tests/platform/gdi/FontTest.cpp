@@ -128,6 +128,42 @@ TEST_F(FontTest, TextHasNoInBetweenColours) {
     EXPECT_GT(red, 100);
 }
 
+// Each character keeps its own advance: no kerning pair or ligature changes a width, so
+// a line's pieces add up to the line.
+TEST_F(FontTest, AdvancesAddUp) {
+    const CTestFont font(-26);
+    CCanvas canvas(1, 1);
+    const CTextSetup setup(canvas.Dc(), font);
+    const auto width = [&canvas](const char* text) {
+        SIZE size{};
+        GetTextExtentPoint32(canvas.Dc(), text, -1, &size);
+        return size.cx;
+    };
+    for (const char* pair : {"AV", "To", "fi", "Wa", "LT"}) {
+        SCOPED_TRACE(pair);
+        const char first[] = {pair[0], '\0'};
+        EXPECT_EQ(width(pair), width(first) + width(pair + 1));
+    }
+    // Drawn where measured: in the dialog font a line comes out as its letters drawn one by
+    // one at the widths measured, the hinted ones (Pango's own advances give 334 pixels).
+    const CTestFont dialog(-11);
+    const CTextSetup dialogSetup(canvas.Dc(), dialog);
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    EXPECT_EQ(width(letters.c_str()), 322);
+    CCanvas whole(340, 20);
+    CCanvas oneByOne(340, 20);
+    const CTextSetup wholeSetup(whole.Dc(), dialog);
+    const CTextSetup oneByOneSetup(oneByOne.Dc(), dialog);
+    TextOut(whole.Dc(), 2, 2, letters.c_str(), -1);
+    int x = 2;
+    for (const char letter : letters) {
+        const char one[] = {letter, '\0'};
+        TextOut(oneByOne.Dc(), x, 2, one, 1);
+        x += width(one);
+    }
+    EXPECT_EQ(whole.Pixels(), oneByOne.Pixels());
+}
+
 // Painting the same thing twice gives the same pixels, byte for byte.
 TEST_F(FontTest, SamePixelsEveryTime) {
     EXPECT_EQ(Painted("MS Sans Serif"), Painted("MS Sans Serif"));

@@ -96,7 +96,7 @@ TEST_F(DialogTest, CaptionTextsFontAndFocus) {
     const LRESULT font = SendMessage(dialog, WM_GETFONT, 0, 0);
     ASSERT_NE(font, 0);
     LOGFONT described{};
-    GetObject(reinterpret_cast<HGDIOBJ>(font), sizeof(described), &described);
+    GetObject(AsHandle<HGDIOBJ>(font), sizeof(described), &described);
     EXPECT_EQ(described.lfHeight, -11);
     EXPECT_STREQ(described.lfFaceName, "MS Sans Serif");
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
@@ -106,7 +106,7 @@ TEST_F(DialogTest, CaptionTextsFontAndFocus) {
     // WM_INITDIALOG said TRUE: the first tab stop has the focus.
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
     // The picture shows bitmap 129: its black square in the middle.
-    const HWND picture = GetWindow(GetDlgItem(dialog, IDOK), GW_HWNDNEXT);
+    HWND picture = GetWindow(GetDlgItem(dialog, IDOK), GW_HWNDNEXT);
     EXPECT_NE(SendMessage(picture, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
     ShowWindow(dialog, SW_SHOW);
     RECT place{};

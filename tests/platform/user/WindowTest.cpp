@@ -16,8 +16,8 @@ TEST_F(WindowTest, HandlesOfDestroyedWindowsAndGarbageAreNoWindows) {
     const HWND garbage[] = {window,
                             child,
                             nullptr,
-                            reinterpret_cast<HWND>(static_cast<UINT_PTR>(1)),
-                            reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x00010003)),
+                            AsHandle<HWND>(static_cast<UINT_PTR>(1)),
+                            AsHandle<HWND>(static_cast<UINT_PTR>(0x00010003)),
                             reinterpret_cast<HWND>(&somewhere)};
     for (HWND hwnd : garbage) {
         EXPECT_FALSE(IsWindow(hwnd)) << hwnd;
@@ -86,7 +86,7 @@ TEST_F(WindowTest, SubclassingAControlSeesItsMessagesFirst) {
                                 nullptr, nullptr, nullptr);
     ASSERT_NE(label, nullptr);
     subclassSaw.clear();
-    originalProc = reinterpret_cast<WNDPROC>(
+    originalProc = AsHandle<WNDPROC>(
         SetWindowLongPtr(label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
     ASSERT_NE(originalProc, nullptr);
     EXPECT_EQ(GetWindowLongPtr(label, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(SubclassProc));

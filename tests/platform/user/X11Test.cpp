@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/user/X11Peek.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -213,6 +215,23 @@ TEST_F(X11Test, DialogAppearsWithItsCaptionAndEnterEndsIt) {
     EXPECT_EQ(probe.Finish(), 0) << probe.Errors();
     EXPECT_EQ(probe.Output(), "x11\nresult 1\n");
     EXPECT_EQ(probe.Errors(), "");
+}
+
+TEST_F(X11Test, WindowShowsThePaintedImageAndTheCloseRequestCancels) {
+    CServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    CProgram probe({QUILLMOSS_DIALOG_PROBE}, {"DISPLAY=" + server.Display()});
+    ASSERT_TRUE(probe.WaitForOutput("x11\n")) << probe.Output();
+    const std::string found = FindWindow(server.Display());
+    ASSERT_FALSE(found.empty());
+    const unsigned long window = std::stoul(found);
+    // The client area's top-left is the button face; the OK button's frame at (83, 87)
+    // is the default button's black.
+    EXPECT_EQ(WindowPixel(server.Display(), window, POINT{2, 2}, 0xC0C0C0), 0xC0C0C0U);
+    EXPECT_EQ(WindowPixel(server.Display(), window, POINT{83, 87}, 0), 0U);
+    EXPECT_TRUE(AskToClose(server.Display(), window));
+    EXPECT_EQ(probe.Finish(), 0);
+    EXPECT_EQ(probe.Output(), "x11\nresult 2\n");
 }
 
 TEST_F(X11Test, ServerGoneUnderAnOpenDialogEndsTheLoop) {

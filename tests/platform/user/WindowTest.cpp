@@ -208,7 +208,7 @@ TEST_F(WindowTest, SetWindowPosMovesAndSizes) {
 }
 
 BOOL Collect(HWND hwnd, LPARAM lParam) {
-    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+    AsHandle<std::vector<HWND>*>(lParam)->push_back(hwnd);
     return TRUE;
 }
 

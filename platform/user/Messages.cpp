@@ -99,10 +99,8 @@ Fetch Next(HWND filter, bool remove, bool wait, MSG* msg) {
         if (!backend.Pump()) {
             return Fetch::Broken;
         }
-        if (!Queue().m_posted.empty()) {
-            if (TakePosted(filter, remove, msg)) {
-                return Fetch::Message;
-            }
+        if (TakePosted(filter, remove, msg)) {
+            return Fetch::Message;  // input the display just turned into messages
         }
         if (HWND dirty = NextWindowToPaint(filter)) {
             *msg = MSG{dirty, WM_PAINT, 0, 0, static_cast<DWORD>(backend.Now()), POINT{0, 0}};

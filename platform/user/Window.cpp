@@ -447,13 +447,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (show == was) {
         return was ? TRUE : FALSE;
     }
-    if (show) {
-        window->m_style |= WS_VISIBLE;
-        platform::user::InvalidateWhole(*window);
-    } else {
-        platform::user::InvalidateWhole(*window);
-        window->m_style &= ~WS_VISIBLE;
-    }
+    // What it covers in its parent is painted again either way.
+    platform::user::InvalidateWhole(*window);
+    window->m_style = show ? window->m_style | WS_VISIBLE : window->m_style & ~WS_VISIBLE;
     SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     window = FindWindow(hwnd);
     if (window != nullptr && window->m_parent == nullptr) {

@@ -190,6 +190,24 @@ TEST_F(DialogTest, TabMovesAmongTabStopsBothWays) {
     DestroyWindow(dialog);
 }
 
+TEST_F(DialogTest, DefaultButtonMovesAndTextsChange) {
+    HWND dialog = CreateDialogParam(Program(), MAKEINTRESOURCE(200), nullptr, EndOnCommand, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(SendMessage(dialog, DM_SETDEFID, 13, 0), TRUE);
+    EXPECT_EQ(SendMessage(dialog, DM_GETDEFID, 0, 0), MAKELONG(13, DC_HASDEFID));
+    const auto kind = [dialog](int id) {
+        return GetWindowLongPtr(GetDlgItem(dialog, id), GWL_STYLE) & BS_TYPEMASK;
+    };
+    EXPECT_EQ(kind(12), static_cast<LONG_PTR>(BS_PUSHBUTTON));
+    EXPECT_EQ(kind(13), static_cast<LONG_PTR>(BS_DEFPUSHBUTTON));
+    EXPECT_TRUE(SetDlgItemText(dialog, 20, "changed"));
+    char text[16] = "";
+    EXPECT_EQ(GetDlgItemText(dialog, 20, text, sizeof(text)), 7U);
+    EXPECT_STREQ(text, "changed");
+    EXPECT_FALSE(SetDlgItemText(dialog, 99, "none"));
+    DestroyWindow(dialog);
+}
+
 TEST_F(DialogTest, TemplatesThatCannotBeMadeGiveMinusOne) {
     struct {
         WORD m_template;

@@ -53,8 +53,8 @@ private:
     int m_gdiObjects = 0;
 };
 
-// The platform passes handles in integers: a control id in the menu argument, a brush
-// as a colour index + 1, a font in a message's answer.
+// The platform passes handles and pointers in integers: a control id in the menu
+// argument, a brush as a colour index + 1, a font in a message's answer, a list in lParam.
 template <typename Handle, typename Integer>
 Handle AsHandle(Integer value) {
     // NOLINTNEXTLINE(performance-no-int-to-ptr): the platform's calls hold handles so

@@ -12,7 +12,7 @@
 
 namespace cli {
 
-enum class OptionId { kOut, kLines, kWait, kNoPicture, kNoDumps, kHelp };
+enum class OptionId { kOut, kLines, kFunction, kLine, kWait, kNoPicture, kNoDumps, kHelp };
 
 struct OptionEntry {
     OptionId id;
@@ -30,6 +30,8 @@ constexpr std::uint32_t kDefaultWaitSeconds = 60;
 struct Options {
     std::string outDirectory;  // empty: the working directory
     std::optional<LineRange> lines;
+    std::string function;               // empty: none picked by name
+    std::optional<std::uint64_t> line;  // the function holding this line
     std::uint32_t waitSeconds = kDefaultWaitSeconds;
     bool noPicture = false;
     bool noDumps = false;

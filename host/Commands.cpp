@@ -21,14 +21,6 @@ const char* const kNodeDump = "c:\\nodes.txt";
 const char* const kTreeDump = "c:\\tree.txt";
 const char* const kPicture = "C:\\graph.png";
 
-// Releases the node list on every way out of the run, an exception included.
-struct NodeListRelease {
-    NodeListRelease() = default;
-    NodeListRelease(const NodeListRelease&) = delete;
-    NodeListRelease& operator=(const NodeListRelease&) = delete;
-    ~NodeListRelease() { ReleaseNodeList(); }
-};
-
 std::string Run(const char* sourceText, std::int32_t length,
                 const std::function<void(std::int32_t)>& showValue,
                 const AnalysisSettings& settings) {

@@ -1,0 +1,96 @@
+#include "cli/ReportRun.h"
+
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "host/WalkStack.h"
+#include "platform/Stack.h"
+#include "report/ReportRun.h"
+
+namespace cli {
+namespace {
+
+constexpr int kExitPastThreshold = 1;
+constexpr int kExitSkipped = 3;
+
+// Runs shorter than this show no progress.
+constexpr auto kProgressAfter = std::chrono::seconds(1);
+
+// A line on standard error that a terminal overwrites as the run goes on; never in a pipe.
+class CProgressLine {
+public:
+    CProgressLine()
+        : m_shown(isatty(STDERR_FILENO) == 1), m_start(std::chrono::steady_clock::now()) {}
+    ~CProgressLine() {
+        if (m_written) {
+            std::fputs("\r\033[K", stderr);
+        }
+    }
+    CProgressLine(const CProgressLine&) = delete;
+    CProgressLine& operator=(const CProgressLine&) = delete;
+
+    void Show(const report::ReportProgress& progress) {
+        if (!m_shown || std::chrono::steady_clock::now() - m_start < kProgressAfter) {
+            return;
+        }
+        std::fprintf(stderr, "\r\033[Kquillmoss: %zu/%zu files, %zu functions", progress.filesDone,
+                     progress.filesTotal, progress.functionsFound);
+        m_written = true;
+    }
+
+private:
+    bool m_shown;
+    bool m_written = false;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+}  // namespace
+
+int RunReport(const ReportOptions& options) {
+    std::ios::sync_with_stdio(false);
+    const report::FoundFiles found = report::FindSourceFiles(options.paths, options.selection);
+    for (const std::string& problem : found.problems) {
+        std::fprintf(stderr, "quillmoss: %s\n", problem.c_str());
+    }
+
+    report::ReportSettings settings;
+    settings.thresholds = options.thresholds;
+    settings.workers =
+        options.jobs != 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
+    settings.runWithStack = [](std::string_view text, const std::function<void()>& walk) {
+        platform::RunWithStack(WalkStackFor(text), walk);
+    };
+    CProgressLine progress;
+    settings.progress = [&progress](const report::ReportProgress& now) { progress.Show(now); };
+
+    const std::unique_ptr<report::CReportWriter> writer = report::MakeReportWriter(
+        options.format, std::cout, {options.thresholds, options.warningsOnly});
+    const report::ReportSummary summary =
+        report::RunReport(found.files, settings, [&](const report::FileReport& file) {
+            if (!file.problem.empty()) {
+                std::cout.flush();
+                std::fprintf(stderr, "quillmoss: skipped '%s': %s\n", file.path.c_str(),
+                             file.problem.c_str());
+            }
+            writer->File(file);
+        });
+    report::ReportSummary told = summary;
+    told.files += found.problems.size();
+    told.skipped += found.problems.size();
+    writer->End(told);
+    std::cout.flush();
+
+    if (!std::cout) {
+        std::fputs("quillmoss: the report could not be written to standard output\n", stderr);
+        return summary.past > 0 ? kExitPastThreshold : kExitSkipped;
+    }
+    if (summary.past > 0) {
+        return kExitPastThreshold;
+    }
+    return told.skipped > 0 ? kExitSkipped : 0;
+}
+
+}  // namespace cli

@@ -1,0 +1,337 @@
+#include "report/CleanSource.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace report {
+namespace {
+
+bool IsWordChar(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= '0' && byte <= '9') || c == '_' || c == '$' || byte >= 0x80;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (IsBlank(text.front()) || text.front() == '\n')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (IsBlank(text.back()) || text.back() == '\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The metrics a "quillmoss: ignore ..." marker in `comment` names, or 0 without one.
+MetricSet IgnoredMetrics(std::string_view comment, std::size_t& markerAt) {
+    constexpr std::string_view kMarker = "quillmoss:";
+    const std::size_t marker = comment.find(kMarker);
+    if (marker == std::string_view::npos) {
+        return 0;
+    }
+    std::string_view rest = comment.substr(marker + kMarker.size());
+    rest = Trim(rest);
+    constexpr std::string_view kIgnore = "ignore";
+    if (!rest.starts_with(kIgnore)) {
+        return 0;
+    }
+    markerAt = marker;
+    rest.remove_prefix(kIgnore.size());
+    MetricSet named = 0;
+    while (true) {
+        while (!rest.empty() && (IsBlank(rest.front()) || rest.front() == ',')) {
+            rest.remove_prefix(1);
+        }
+        std::size_t length = 0;
+        while (length < rest.size() && IsWordChar(rest[length])) {
+            ++length;
+        }
+        const std::optional<Metric> metric = MetricNamed(rest.substr(0, length));
+        if (!metric) {
+            break;
+        }
+        named = static_cast<MetricSet>(named | Bit(*metric));
+        rest.remove_prefix(length);
+    }
+    return named == 0 ? kAllMetrics : named;
+}
+
+// One #if group: whether its current branch is kept, and whether one of its branches was.
+struct Conditional {
+    bool active = true;
+    bool taken = false;
+    bool parentActive = true;
+};
+
+class CCleaner {
+public:
+    explicit CCleaner(std::string_view text) : m_text(text) {
+        m_out.code.assign(text.size(), ' ');
+        m_out.hasCode.assign(
+            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1, false);
+    }
+
+    CleanedSource Run() {
+        while (m_at < m_text.size() && m_out.problem.empty()) {
+            Step();
+        }
+        if (m_inDirective) {
+            FinishDirective(m_text.size());
+        }
+        return std::move(m_out);
+    }
+
+private:
+    char At(std::size_t position) const {
+        return position < m_text.size() ? m_text[position] : '\0';
+    }
+
+    // The length of a line end starting at `position` after a backslash, or 0.
+    std::size_t ContinuationAt(std::size_t position) const {
+        if (At(position) == '\n') {
+            return 1;
+        }
+        return At(position) == '\r' && At(position + 1) == '\n' ? 2 : 0;
+    }
+
+    void Step() {
+        const char c = m_text[m_at];
+        if (c == '\\') {
+            if (const std::size_t end = ContinuationAt(m_at + 1); end > 0) {
+                m_at += 1 + end;
+                m_out.code[m_at - 1] = '\n';
+                NewLine();
+                return;
+            }
+        }
+        if (c == '\n') {
+            if (m_inDirective) {
+                FinishDirective(m_at);
+            }
+            m_out.code[m_at] = '\n';
+            ++m_at;
+            NewLine();
+            m_lineStart = true;
+            return;
+        }
+        if (c == '/' && At(m_at + 1) == '/') {
+            LineComment();
+            return;
+        }
+        if (c == '/' && At(m_at + 1) == '*') {
+            BlockComment();
+            return;
+        }
+        if (IsBlank(c)) {
+            ++m_at;
+            return;
+        }
+        MarkCode();
+        if (m_lineStart && c == '#') {
+            m_inDirective = true;
+            m_directiveStart = m_at;
+            m_lineStart = false;
+            ++m_at;
+            return;
+        }
+        m_lineStart = false;
+        if (c == '"' && RawPrefixBefore(m_at)) {
+            RawString();
+            return;
+        }
+        const bool inNumber = m_at > 0 && IsWordChar(m_text[m_at - 1]) && m_wordIsNumber;
+        if (c == '"' || (c == '\'' && !inNumber)) {
+            Literal(c);
+            return;
+        }
+        if (IsWordChar(c) && (m_at == 0 || !IsWordChar(m_text[m_at - 1]))) {
+            m_wordIsNumber = IsDigit(c);
+        }
+        Emit(m_at);
+        ++m_at;
+    }
+
+    void NewLine() { ++m_line; }
+
+    void MarkCode() {
+        if (m_line - 1 < m_out.hasCode.size()) {
+            m_out.hasCode[m_line - 1] = true;
+        }
+    }
+
+    void Emit(std::size_t position) {
+        if (!m_inDirective && Active()) {
+            m_out.code[position] = m_text[position];
+        }
+    }
+
+    bool Active() const { return m_conditionals.empty() || m_conditionals.back().active; }
+
+    // Counts the line ends in [from, to), keeping them in the code.
+    void SkipLines(std::size_t from, std::size_t to) {
+        for (std::size_t position = from; position < to; ++position) {
+            if (m_text[position] == '\n') {
+                m_out.code[position] = '\n';
+                NewLine();
+            }
+        }
+    }
+
+    void Comment(std::size_t from, std::size_t to) {
+        const std::uint32_t firstLine = m_line;
+        std::size_t markerAt = 0;
+        const std::string_view text = m_text.substr(from, to - from);
+        if (const MetricSet metrics = IgnoredMetrics(text, markerAt); metrics != 0) {
+            const auto before = text.substr(0, markerAt);
+            const auto lines =
+                static_cast<std::uint32_t>(std::count(before.begin(), before.end(), '\n'));
+            m_out.ignores.push_back({firstLine + lines, metrics});
+        }
+        SkipLines(from, to);
+    }
+
+    void LineComment() {
+        // A backslash at the end carries the comment on to the next line.
+        std::size_t end = m_at + 2;
+        while (end < m_text.size() && m_text[end] != '\n') {
+            if (m_text[end] == '\\' && ContinuationAt(end + 1) > 0) {
+                end += 1 + ContinuationAt(end + 1);
+            } else {
+                ++end;
+            }
+        }
+        Comment(m_at, end);
+        m_at = end;
+    }
+
+    void BlockComment() {
+        const std::size_t close = m_text.find("*/", m_at + 2);
+        if (close == std::string_view::npos) {
+            m_out.problem =
+                "a comment that never ends (opened on line " + std::to_string(m_line) + ")";
+            return;
+        }
+        Comment(m_at, close + 2);
+        m_at = close + 2;
+    }
+
+    // R"...", u8R"...", LR"...", uR"..." and UR"...": the word right before the quote.
+    bool RawPrefixBefore(std::size_t quote) const {
+        std::size_t begin = quote;
+        while (begin > 0 && IsWordChar(m_text[begin - 1])) {
+            --begin;
+        }
+        const std::string_view prefix = m_text.substr(begin, quote - begin);
+        return prefix == "R" || prefix == "u8R" || prefix == "LR" || prefix == "uR" ||
+               prefix == "UR";
+    }
+
+    void RawString() {
+        const std::size_t open = m_text.find('(', m_at + 1);
+        constexpr std::size_t kLongestDelimiter = 16;
+        if (open == std::string_view::npos || open - m_at - 1 > kLongestDelimiter) {
+            // Not a raw string after all: the quote opens a plain literal.
+            Literal('"');
+            return;
+        }
+        const std::string closing =
+            ")" + std::string(m_text.substr(m_at + 1, open - m_at - 1)) + "\"";
+        const std::size_t close = m_text.find(closing, open + 1);
+        if (close == std::string_view::npos) {
+            m_out.problem =
+                "a raw string that never ends (opened on line " + std::to_string(m_line) + ")";
+            return;
+        }
+        const std::size_t last = close + closing.size() - 1;
+        Emit(m_at);
+        Emit(last);
+        const std::uint32_t firstLine = m_line;
+        SkipLines(m_at, last);
+        for (std::uint32_t line = firstLine; line <= m_line; ++line) {
+            m_out.hasCode[line - 1] = true;
+        }
+        m_at = last + 1;
+    }
+
+    // A string or character literal. One left open at the end of its line ends there, as
+    // a compiler would reject it anyway; its quote is then not kept, so quotes in the code
+    // always pair.
+    void Literal(char quote) {
+        std::size_t end = m_at + 1;
+        while (end < m_text.size() && m_text[end] != quote && m_text[end] != '\n') {
+            if (m_text[end] == '\\' && end + 1 < m_text.size()) {
+                end += 1 + (ContinuationAt(end + 1) > 0 ? ContinuationAt(end + 1) : 1);
+            } else {
+                ++end;
+            }
+        }
+        const std::uint32_t firstLine = m_line;
+        SkipLines(m_at, end);
+        for (std::uint32_t line = firstLine; line <= m_line; ++line) {
+            m_out.hasCode[line - 1] = true;
+        }
+        if (end < m_text.size() && m_text[end] == quote) {
+            Emit(m_at);
+            Emit(end);
+            m_at = end + 1;
+        } else {
+            m_at = end;
+        }
+    }
+
+    // Keeps or drops the lines that follow an #if, #ifdef, #ifndef, #elif, #else or #endif.
+    void FinishDirective(std::size_t end) {
+        m_inDirective = false;
+        std::string_view text =
+            Trim(m_text.substr(m_directiveStart + 1, end - m_directiveStart - 1));
+        std::size_t length = 0;
+        while (length < text.size() && IsWordChar(text[length])) {
+            ++length;
+        }
+        const std::string_view keyword = text.substr(0, length);
+        std::string_view condition = text.substr(length);
+        condition = Trim(condition.substr(0, std::min(condition.find("//"), condition.find("/*"))));
+        const bool zero = condition == "0";
+        if (keyword == "if" || keyword == "ifdef" || keyword == "ifndef") {
+            const bool parent = Active();
+            const bool keep = keyword != "if" || !zero;
+            m_conditionals.push_back({parent && keep, keep, parent});
+        } else if (keyword == "elif" && !m_conditionals.empty()) {
+            Conditional& group = m_conditionals.back();
+            group.active = group.parentActive && !group.taken && !zero;
+            group.taken = group.taken || !zero;
+        } else if (keyword == "else" && !m_conditionals.empty()) {
+            Conditional& group = m_conditionals.back();
+            group.active = group.parentActive && !group.taken;
+            group.taken = true;
+        } else if (keyword == "endif" && !m_conditionals.empty()) {
+            m_conditionals.pop_back();
+        }
+    }
+
+    std::string_view m_text;
+    CleanedSource m_out;
+    std::size_t m_at = 0;
+    std::uint32_t m_line = 1;
+    bool m_lineStart = true;
+    bool m_inDirective = false;
+    std::size_t m_directiveStart = 0;
+    bool m_wordIsNumber = false;
+    std::vector<Conditional> m_conditionals;
+};
+
+}  // namespace
+
+CleanedSource CleanSource(std::string_view text) {
+    return CCleaner(text).Run();
+}
+
+}  // namespace report

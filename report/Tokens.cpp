@@ -1,0 +1,96 @@
+#include "report/Tokens.h"
+
+#include <array>
+#include <cstddef>
+
+namespace report {
+namespace {
+
+bool IsWordChar(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= '0' && byte <= '9') || c == '_' || c == '$' || byte >= 0x80;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+constexpr std::array<std::string_view, 5> kLongPunctuation{"::", "->", "&&", "||", "..."};
+
+// The length of a number starting at `at`: digits, letters, dots, digit separators and
+// the sign of an exponent.
+std::size_t NumberLength(std::string_view code, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < code.size()) {
+        const char c = code[end];
+        const char before = code[end - 1];
+        const bool exponentSign = (c == '+' || c == '-') && (before == 'e' || before == 'E' ||
+                                                             before == 'p' || before == 'P');
+        if (IsWordChar(c) || c == '.' || c == '\'' || exponentSign) {
+            ++end;
+        } else {
+            break;
+        }
+    }
+    return end - at;
+}
+
+}  // namespace
+
+std::vector<Token> Tokenize(std::string_view code) {
+    std::vector<Token> tokens;
+    std::uint32_t line = 1;
+    std::size_t lineStart = 0;
+    std::size_t at = 0;
+    while (at < code.size()) {
+        const char c = code[at];
+        if (c == '\n') {
+            ++line;
+            lineStart = ++at;
+            continue;
+        }
+        if (c == ' ') {
+            ++at;
+            continue;
+        }
+        Token token;
+        token.line = line;
+        token.column = static_cast<std::uint32_t>(at - lineStart + 1);
+        std::size_t length = 1;
+        if (IsDigit(c) || (c == '.' && at + 1 < code.size() && IsDigit(code[at + 1]))) {
+            token.kind = TokenKind::kNumber;
+            length = NumberLength(code, at);
+        } else if (IsWordChar(c)) {
+            token.kind = TokenKind::kWord;
+            while (at + length < code.size() && IsWordChar(code[at + length])) {
+                ++length;
+            }
+        } else if (c == '"' || c == '\'') {
+            // The cleaner blanked the contents and keeps only quotes that pair.
+            token.kind = TokenKind::kLiteral;
+            const std::size_t close = code.find(c, at + 1);
+            length = (close == std::string_view::npos ? code.size() : close + 1) - at;
+        } else {
+            for (const std::string_view punctuation : kLongPunctuation) {
+                if (code.substr(at, punctuation.size()) == punctuation) {
+                    length = punctuation.size();
+                    break;
+                }
+            }
+        }
+        token.text = code.substr(at, length);
+        tokens.push_back(token);
+        // A raw string's blanked contents may hold line ends.
+        for (std::size_t position = at; position < at + length; ++position) {
+            if (code[position] == '\n') {
+                ++line;
+                lineStart = position + 1;
+            }
+        }
+        at += length;
+    }
+    return tokens;
+}
+
+}  // namespace report

@@ -69,6 +69,7 @@ struct Conditional {
     bool active = true;
     bool taken = false;
     bool parentActive = true;
+    bool dropping = false;  // the current branch is one of CleanedSource::dropped
 };
 
 class CCleaner {
@@ -85,6 +86,12 @@ public:
         }
         if (m_inDirective) {
             FinishDirective(m_text.size());
+        }
+        // A branch left open at the end runs to the end.
+        for (const Conditional& group : m_conditionals) {
+            if (group.dropping) {
+                m_out.dropped.back().end = m_text.size();
+            }
         }
         return std::move(m_out);
     }
@@ -300,20 +307,44 @@ private:
         std::string_view condition = text.substr(length);
         condition = Trim(condition.substr(0, std::min(condition.find("//"), condition.find("/*"))));
         const bool zero = condition == "0";
-        if (keyword == "if" || keyword == "ifdef" || keyword == "ifndef") {
+        const bool opens = keyword == "if" || keyword == "ifdef" || keyword == "ifndef";
+        const bool turns = keyword == "elif" || keyword == "else";
+        if (!opens && (m_conditionals.empty() || (!turns && keyword != "endif"))) {
+            return;
+        }
+        if (!opens) {
+            EndDroppedBranch();
+        }
+        if (opens) {
             const bool parent = Active();
             const bool keep = keyword != "if" || !zero;
             m_conditionals.push_back({parent && keep, keep, parent});
-        } else if (keyword == "elif" && !m_conditionals.empty()) {
+        } else if (keyword == "elif") {
             Conditional& group = m_conditionals.back();
             group.active = group.parentActive && !group.taken && !zero;
             group.taken = group.taken || !zero;
-        } else if (keyword == "else" && !m_conditionals.empty()) {
+        } else if (keyword == "else") {
             Conditional& group = m_conditionals.back();
             group.active = group.parentActive && !group.taken;
             group.taken = true;
-        } else if (keyword == "endif" && !m_conditionals.empty()) {
+        } else {
             m_conditionals.pop_back();
+            return;
+        }
+        // A branch dropped in kept text is scanned on its own; a literal 0 is dead code.
+        Conditional& group = m_conditionals.back();
+        if (group.parentActive && !group.active && !zero) {
+            group.dropping = true;
+            const std::size_t begin = std::min(end + 1, m_text.size());
+            m_out.dropped.push_back({begin, begin, m_line + 1});
+        }
+    }
+
+    void EndDroppedBranch() {
+        Conditional& group = m_conditionals.back();
+        if (group.dropping) {
+            m_out.dropped.back().end = m_directiveStart;
+            group.dropping = false;
         }
     }
 

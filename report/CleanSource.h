@@ -24,11 +24,20 @@ struct IgnoreMark {
     MetricSet metrics = kAllMetrics;
 };
 
+// A branch of an #if group that was dropped from text that is kept: a function may stand
+// in each branch, so the scanner looks at this one on its own.
+struct DroppedBranch {
+    std::size_t begin = 0;  // the first byte after the directive's line
+    std::size_t end = 0;    // the first byte of the directive that ends it
+    std::uint32_t line = 0;  // the line of `begin`
+};
+
 struct CleanedSource {
     std::string code;  // as long as the text; what is not code is blanked
     // Per line (index 0 is line 1): whether it holds anything but blanks and comments.
     std::vector<bool> hasCode;
     std::vector<IgnoreMark> ignores;
+    std::vector<DroppedBranch> dropped;  // in the order of the text; none holds another
     std::string
         problem;  // why the text cannot be scanned ("a comment that never ends ..."), or empty
 };

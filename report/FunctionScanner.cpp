@@ -29,7 +29,7 @@ bool CountsForCcn(const Token& token) {
 
 class CScanner {
 public:
-    explicit CScanner(std::string_view text) : m_source(CleanSource(text)) {}
+    explicit CScanner(std::string_view text) : m_text(text), m_source(CleanSource(text)) {}
 
     ScanResult Run() {
         if (!m_source.problem.empty()) {
@@ -41,6 +41,7 @@ public:
         std::size_t at = 0;
         while (at < tokens.size()) {
             const Token& token = tokens[at];
+            NoteBranchesBefore(token.line);
             if (token.Is("(") || token.Is("[")) {
                 at = SkipGroup(at);
             } else if (token.Is(";")) {
@@ -74,6 +75,8 @@ public:
             return Fail("unbalanced braces: the '{' on line " +
                         std::to_string(m_scopes.back().openLine) + " is never closed");
         }
+        NoteBranchesBefore(static_cast<std::uint32_t>(-1));
+        AddDroppedBranches();
         MarkIgnored();
         return std::move(m_result);
     }
@@ -85,10 +88,12 @@ private:
         return std::move(m_result);
     }
 
-    // Past a parenthesised group at namespace level. A brace or `;` inside ends it there,
-    // so that a stray `(` cannot swallow the rest of the file.
+    // Past a parenthesised group at namespace level, braces inside included (`Base({})`,
+    // `decltype(T{})`). A `;` outside those braces, or a `}` that closes none of them, ends it there, so that
+    // a stray `(` cannot swallow the rest of the file.
     std::size_t SkipGroup(std::size_t open) const {
         std::size_t depth = 0;
+        std::size_t braces = 0;
         for (std::size_t at = open; at < m_tokens.size(); ++at) {
             const std::string_view text = m_tokens[at].text;
             if (text == "(" || text == "[") {
@@ -97,7 +102,11 @@ private:
                 if (--depth == 0) {
                     return at + 1;
                 }
-            } else if (text == "{" || text == "}" || text == ";") {
+            } else if (text == "{") {
+                ++braces;
+            } else if (text == "}" && braces > 0) {
+                --braces;
+            } else if ((text == ";" && braces == 0) || text == "}") {
                 return at;
             }
         }
@@ -165,11 +174,7 @@ private:
         if (close == kNone) {
             return kNone;
         }
-        for (const Scope& scope : m_scopes) {
-            if (!scope.name.empty()) {
-                function.name += scope.name + "::";
-            }
-        }
+        function.name = ScopePrefix();
         function.name += reading.name.starts_with("::") ? reading.name.substr(2) : reading.name;
         const Token& name = m_tokens[statement + reading.nameToken];
         function.start = m_tokens[statement + reading.startToken].line;
@@ -184,6 +189,64 @@ private:
                                                  m_source.hasCode.begin() + function.end, true));
         m_result.functions.push_back(std::move(function));
         return close + 1;
+    }
+
+    std::string ScopePrefix() const {
+        std::string prefix;
+        for (const Scope& scope : m_scopes) {
+            if (!scope.name.empty()) {
+                prefix += scope.name + "::";
+            }
+        }
+        return prefix;
+    }
+
+    // Keeps the scope of each dropped branch that the scan has passed before `line`.
+    void NoteBranchesBefore(std::uint32_t line) {
+        while (m_branchScopes.size() < m_source.dropped.size() &&
+               m_source.dropped[m_branchScopes.size()].line < line) {
+            m_branchScopes.push_back(ScopePrefix());
+        }
+    }
+
+    // The functions that stand whole in a dropped #if branch outside every function found,
+    // as a scan of that branch alone finds them.
+    void AddDroppedBranches() {
+        std::vector<FoundFunction> added;
+        for (std::size_t index = 0; index < m_source.dropped.size(); ++index) {
+            const DroppedBranch& branch = m_source.dropped[index];
+            const bool inFunction = std::any_of(
+                m_result.functions.begin(), m_result.functions.end(), [&](const FoundFunction& f) {
+                    return f.start <= branch.line && branch.line <= f.end;
+                });
+            if (inFunction) {
+                continue;
+            }
+            ScanResult scan = CScanner(m_text.substr(branch.begin, branch.end - branch.begin)).Run();
+            for (FoundFunction& function : scan.functions) {
+                function.name = m_branchScopes[index] + function.name;
+                function.start += branch.line - 1;
+                function.line += branch.line - 1;
+                function.end += branch.line - 1;
+                added.push_back(std::move(function));
+            }
+        }
+        if (added.empty()) {
+            return;
+        }
+        // Functions of the kept text win over those of a branch that overlap them.
+        std::vector<FoundFunction>& functions = m_result.functions;
+        for (FoundFunction& function : added) {
+            const bool overlaps = std::any_of(functions.begin(), functions.end(), [&](const FoundFunction& f) {
+                return function.start < f.end && f.start < function.end;
+            });
+            if (!overlaps) {
+                functions.push_back(std::move(function));
+            }
+        }
+        std::stable_sort(functions.begin(), functions.end(), [](const FoundFunction& a, const FoundFunction& b) {
+            return a.start < b.start;
+        });
     }
 
     // A mark counts for the function it stands in, or for the one starting on the next
@@ -204,7 +267,9 @@ private:
         }
     }
 
+    std::string_view m_text;
     CleanedSource m_source;
+    std::vector<std::string> m_branchScopes;  // the scope prefix of each dropped branch
     std::vector<Token> m_tokens;
     std::vector<Scope> m_scopes;
     bool m_keepStatement = false;

@@ -255,9 +255,17 @@ std::size_t SkipPreamble(Tokens tokens) {
 // A class, struct or union whose body the `{` opens; `name` is set to its name.
 bool ReadsAsClass(Tokens tokens, std::size_t from, bool& isEnum, std::string& name) {
     for (std::size_t at = from; at < tokens.size(); ++at) {
-        const std::string_view text = tokens[at].text;
-        if (text == "(" || (text == "=" && IsAssignment(tokens, at))) {
+ const std::string_view text = tokens[at].text;
+        if (text == "=" && IsAssignment(tokens, at)) {
             return false;
+        }
+        if (text == "(" || text == "[") {
+            // A macro's arguments, or a function's parameters: no class keyword counts there.
+            at = CloseOf(tokens, at);
+            if (at == kNone) {
+                return false;
+            }
+            continue;
         }
         if (text != "class" && text != "struct" && text != "union" && text != "enum") {
             continue;
@@ -318,8 +326,17 @@ std::size_t OperatorParameters(Tokens tokens, std::size_t at) {
     std::size_t open = at + 1;
     if (open + 1 < tokens.size() && tokens[open].Is("(") && tokens[open + 1].Is(")")) {
         open += 2;
+    } else if (open < tokens.size()) {
+        ++open;  // the operator's first symbol, `<` and `[` included
     }
     while (open < tokens.size() && !tokens[open].Is("(")) {
+        // A conversion's type may hold template arguments: operator Action<R(Args...)>.
+        if (tokens[open].Is("<") && IsWord(tokens[open - 1])) {
+            open = AngleCloseOf(tokens, open);
+            if (open == kNone) {
+                return kNone;
+            }
+        }
         ++open;
     }
     return open < tokens.size() ? open : kNone;
@@ -381,18 +398,24 @@ StatementReading ReadStatement(Tokens statement) {
     if (from >= statement.size()) {
         return reading;
     }
-    const Tokens rest = statement.subspan(from);
+    // A macro used without a `;` may stand before a namespace or linkage block.
+    std::size_t keyword = from;
+    for (std::size_t at = from; at < statement.size(); ++at) {
+        if (statement[at].Is("namespace") || statement[at].Is("extern")) {
+            keyword = at;
+        }
+    }
+    const Tokens rest = statement.subspan(keyword);
     if (rest[0].Is("namespace") ||
         (rest[0].Is("inline") && rest.size() > 1 && rest[1].Is("namespace"))) {
-        const std::size_t first = rest[0].Is("inline") ? 2 : 1;
-        const bool plain =
-            std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(first), rest.end(),
-                        [](const Token& token) { return IsWord(token) || token.Is("::"); });
+        const bool plain = std::all_of(rest.begin() + 1, rest.end(), [](const Token& token) {
+            return IsWord(token) || token.Is("::");
+        });
         if (plain) {
             reading.kind = BraceKind::kNamespace;
-            reading.name = JoinTokens(rest, first, rest.size());
+            reading.name = JoinTokens(rest, 1, rest.size());
+            return reading;
         }
-        return reading;
     }
     if (rest.size() == 2 && rest[0].Is("extern") && rest[1].kind == TokenKind::kLiteral) {
         reading.kind = BraceKind::kLinkage;

@@ -143,7 +143,9 @@ private:
                 return Function(reading, statement, open);
             case BraceKind::kMemberInitializer:
             case BraceKind::kOther: {
-                m_keepStatement = true;
+                // An initialiser's statement goes on to its `;`; after a block of another
+                // use (an enum's list, code that a macro makes a function of) a new one starts.
+                m_keepStatement = reading.kind == BraceKind::kMemberInitializer || reading.assigned;
                 const std::size_t close = CloseOf(open);
                 return close == kNone ? kNone : close + 1;
             }

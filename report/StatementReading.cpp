@@ -217,7 +217,7 @@ bool IsAssignment(Tokens tokens, std::size_t at) {
 }
 
 struct Candidate {
-    std::size_t nameFirst;  // first token of the qualified name
+    std::size_t nameFirst;  // first token of the qualified name, or the `(` around it
     std::size_t nameToken;  // where its line and column are taken from
     std::size_t open;
     std::size_t close;
@@ -357,6 +357,16 @@ std::vector<Candidate> FindCandidates(Tokens tokens, std::size_t from, std::size
             }
             candidates.push_back({QualifiedStart(tokens, at), at, open, close});
             at = close;
+        } else if (token.Is("(") && at + 3 < tokens.size() && IsWord(tokens[at + 1]) &&
+                   tokens[at + 2].Is(")") && tokens[at + 3].Is("(")) {
+            // A name in parentheses, which keeps a macro of that name from expanding:
+            // wint_t (towupper_l) (wint_t c).
+            const std::size_t close = CloseOf(tokens, at + 3);
+            if (close == kNone) {
+                return candidates;
+            }
+            candidates.push_back({at, at + 1, at + 3, close});
+            at = close;
         } else if (token.Is("(")) {
             const std::size_t close = CloseOf(tokens, at);
             if (close == kNone) {
@@ -377,6 +387,15 @@ std::vector<Candidate> FindCandidates(Tokens tokens, std::size_t from, std::size
                 return candidates;
             }
             at = close;
+        } else if (token.Is("{")) {
+            // An initialiser's braces, which the statement goes on past.
+            std::size_t depth = 0;
+            for (; at < tokens.size(); ++at) {
+                depth += tokens[at].Is("{") ? 1U : 0U;
+                if (tokens[at].Is("}") && --depth == 0) {
+                    break;
+                }
+            }
         } else if (token.Is(":") && !candidates.empty()) {
             initializers = at;
             return candidates;
@@ -429,10 +448,9 @@ StatementReading ReadStatement(Tokens statement) {
     reading.name.clear();
 
     std::size_t initializers = kNone;
-    bool assigned = false;
     const std::vector<Candidate> candidates =
-        FindCandidates(statement, from, initializers, assigned);
-    if (candidates.empty() || assigned) {
+        FindCandidates(statement, from, initializers, reading.assigned);
+    if (candidates.empty() || reading.assigned) {
         return reading;
     }
     if (initializers != kNone) {
@@ -450,7 +468,9 @@ StatementReading ReadStatement(Tokens statement) {
     });
     const Candidate& candidate = chosen != candidates.rend() ? *chosen : candidates.front();
     reading.kind = BraceKind::kFunction;
-    reading.name = JoinTokens(statement, candidate.nameFirst, candidate.open);
+    const bool parenthesised = statement[candidate.nameFirst].Is("(");
+    reading.name = parenthesised ? std::string(statement[candidate.nameToken].text)
+                                 : JoinTokens(statement, candidate.nameFirst, candidate.open);
     reading.nameToken = candidate.nameToken;
     reading.startToken = DefinitionStart(statement, candidate.nameFirst);
     reading.params = CountParameters(statement, candidate.open, candidate.close);
@@ -478,7 +498,8 @@ bool GoesOnAfterSemicolon(Tokens statement) {
                        [](const Token& token) {
                            return IsWord(token) || token.kind == TokenKind::kNumber ||
                                   token.Is("*") || token.Is(",") || token.Is(";") ||
-                                  token.Is("[") || token.Is("]");
+                                  token.Is("[") || token.Is("]") || token.Is("(") ||
+                                  token.Is(")");
                        });
 }
 

@@ -30,6 +30,7 @@ struct StatementReading {
     std::size_t nameToken = 0;   // a function's: the token its line and column are taken from
     std::size_t startToken = 0;  // a function's first token
     std::int64_t params = 0;
+    bool assigned = false;  // an `=` stands before the brace: it opens an initialiser
 };
 
 // `statement` holds the tokens from the start of the statement up to the `{`, without it.

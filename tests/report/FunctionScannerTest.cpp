@@ -71,6 +71,12 @@ const ScanCase kCases[] = {
      {"now 4 4 4"}},
     {"a macro without a semicolon before a namespace or a function",
      "PUSH_WARNINGS(4251)\nnamespace n {\nhidden_def (x)\nint g(void) {}\n}\n", {"n::g 4 4 4"}},
+    {"a name in parentheses, and old-style parameters that point to functions",
+     "wint_t\n(towupper_l) (wint_t c)\n{\n}\n"
+     "int\nonce (control, routine)\n  int *control;\n  void (*routine) (void);\n{\n}\n",
+     {"towupper_l 1 2 4", "once 5 6 10"}},
+    {"a block that a macro makes a function of ends its statement",
+     "PARSER\n(,\n  if (a) { x = 1; }\n)\nint g(void) {}\n", {"g 5 5 5"}},
     {"braces inside a constructor's initialiser arguments",
      "struct D {\n  D() : B({}, 1),\n      m(T{}) {}\n};\n", {"D::D 2 2 3"}},
     {"unbalanced closing brace", "void f() {}\n}\n",

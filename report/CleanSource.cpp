@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "report/WordBytes.h"
+
 namespace report {
 namespace {
-
-bool IsWordChar(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-           (byte >= '0' && byte <= '9') || c == '_' || c == '$' || byte >= 0x80;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -111,6 +107,10 @@ private:
 
     void Step() {
         const char c = m_text[m_at];
+        if (!IsSpecial(c)) {
+            PlainRun();
+            return;
+        }
         if (c == '\\') {
             if (const std::size_t end = ContinuationAt(m_at + 1); end > 0) {
                 m_at += 1 + end;
@@ -137,10 +137,6 @@ private:
             BlockComment();
             return;
         }
-        if (IsBlank(c)) {
-            ++m_at;
-            return;
-        }
         MarkCode();
         if (m_lineStart && c == '#') {
             m_inDirective = true;
@@ -154,23 +150,52 @@ private:
             RawString();
             return;
         }
-        const bool inNumber = m_at > 0 && IsWordChar(m_text[m_at - 1]) && m_wordIsNumber;
-        if (c == '"' || (c == '\'' && !inNumber)) {
+        if (c == '"' || (c == '\'' && !InNumber(m_at))) {
             Literal(c);
             return;
         }
-        if (IsWordChar(c) && (m_at == 0 || !IsWordChar(m_text[m_at - 1]))) {
-            m_wordIsNumber = IsDigit(c);
-        }
+        // A slash, a backslash, a '#' inside a line or a digit separator.
         Emit(m_at);
         ++m_at;
+    }
+
+    // The bytes that start comments, literals, directives, continuations and line ends.
+    static bool IsSpecial(char c) {
+        return c == '\\' || c == '\n' || c == '/' || c == '"' || c == '\'' || c == '#';
+    }
+
+    // Words, blanks and other punctuation, up to the next byte that needs a look of its own.
+    void PlainRun() {
+        const bool keep = !m_inDirective && Active();
+        std::size_t end = m_at;
+        for (; end < m_text.size() && !IsSpecial(m_text[end]); ++end) {
+            const char c = m_text[end];
+            if (!IsBlank(c)) {
+                MarkCode();
+                m_lineStart = false;
+                if (keep) {
+                    m_out.code[end] = c;
+                }
+            }
+        }
+        m_at = end;
+    }
+
+    // Whether the quote at `quote` follows the digits of a number: 1'000 separates digits.
+    bool InNumber(std::size_t quote) const {
+        std::size_t start = quote;
+        while (start > 0 && IsWordChar(m_text[start - 1])) {
+            --start;
+        }
+        return start < quote && IsDigit(m_text[start]);
     }
 
     void NewLine() { ++m_line; }
 
     void MarkCode() {
-        if (m_line - 1 < m_out.hasCode.size()) {
+        if (m_line != m_markedLine && m_line - 1 < m_out.hasCode.size()) {
             m_out.hasCode[m_line - 1] = true;
+            m_markedLine = m_line;
         }
     }
 
@@ -184,11 +209,10 @@ private:
 
     // Counts the line ends in [from, to), keeping them in the code.
     void SkipLines(std::size_t from, std::size_t to) {
-        for (std::size_t position = from; position < to; ++position) {
-            if (m_text[position] == '\n') {
-                m_out.code[position] = '\n';
-                NewLine();
-            }
+        for (std::size_t end = m_text.find('\n', from); end < to;
+             end = m_text.find('\n', end + 1)) {
+            m_out.code[end] = '\n';
+            NewLine();
         }
     }
 
@@ -207,13 +231,13 @@ private:
 
     void LineComment() {
         // A backslash at the end carries the comment on to the next line.
-        std::size_t end = m_at + 2;
-        while (end < m_text.size() && m_text[end] != '\n') {
-            if (m_text[end] == '\\' && ContinuationAt(end + 1) > 0) {
-                end += 1 + ContinuationAt(end + 1);
-            } else {
-                ++end;
-            }
+        std::size_t end = m_text.find('\n', m_at + 2);
+        while (end != std::string_view::npos && end > m_at + 2 &&
+               (m_text[end - 1] == '\\' || (m_text[end - 1] == '\r' && m_text[end - 2] == '\\'))) {
+            end = m_text.find('\n', end + 1);
+        }
+        if (end == std::string_view::npos) {
+            end = m_text.size();
         }
         Comment(m_at, end);
         m_at = end;
@@ -352,10 +376,10 @@ private:
     CleanedSource m_out;
     std::size_t m_at = 0;
     std::uint32_t m_line = 1;
+    std::uint32_t m_markedLine = 0;  // the last line MarkCode marked
     bool m_lineStart = true;
     bool m_inDirective = false;
     std::size_t m_directiveStart = 0;
-    bool m_wordIsNumber = false;
     std::vector<Conditional> m_conditionals;
 };
 

@@ -27,8 +27,8 @@ struct IgnoreMark {
 // A branch of an #if group that was dropped from text that is kept: a function may stand
 // in each branch, so the scanner looks at this one on its own.
 struct DroppedBranch {
-    std::size_t begin = 0;  // the first byte after the directive's line
-    std::size_t end = 0;    // the first byte of the directive that ends it
+    std::size_t begin = 0;   // the first byte after the directive's line
+    std::size_t end = 0;     // the first byte of the directive that ends it
     std::uint32_t line = 0;  // the line of `begin`
 };
 

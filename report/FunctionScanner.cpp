@@ -89,8 +89,8 @@ private:
     }
 
     // Past a parenthesised group at namespace level, braces inside included (`Base({})`,
-    // `decltype(T{})`). A `;` outside those braces, or a `}` that closes none of them, ends it there, so that
-    // a stray `(` cannot swallow the rest of the file.
+    // `decltype(T{})`). A `;` outside those braces, or a `}` that closes none of them, ends it
+    // there, so that a stray `(` cannot swallow the rest of the file.
     std::size_t SkipGroup(std::size_t open) const {
         std::size_t depth = 0;
         std::size_t braces = 0;
@@ -224,7 +224,8 @@ private:
             if (inFunction) {
                 continue;
             }
-            ScanResult scan = CScanner(m_text.substr(branch.begin, branch.end - branch.begin)).Run();
+            ScanResult scan =
+                CScanner(m_text.substr(branch.begin, branch.end - branch.begin)).Run();
             for (FoundFunction& function : scan.functions) {
                 function.name = m_branchScopes[index] + function.name;
                 function.start += branch.line - 1;
@@ -239,16 +240,17 @@ private:
         // Functions of the kept text win over those of a branch that overlap them.
         std::vector<FoundFunction>& functions = m_result.functions;
         for (FoundFunction& function : added) {
-            const bool overlaps = std::any_of(functions.begin(), functions.end(), [&](const FoundFunction& f) {
-                return function.start < f.end && f.start < function.end;
-            });
+            const bool overlaps =
+                std::any_of(functions.begin(), functions.end(), [&](const FoundFunction& f) {
+                    return function.start < f.end && f.start < function.end;
+                });
             if (!overlaps) {
                 functions.push_back(std::move(function));
             }
         }
-        std::stable_sort(functions.begin(), functions.end(), [](const FoundFunction& a, const FoundFunction& b) {
-            return a.start < b.start;
-        });
+        std::stable_sort(
+            functions.begin(), functions.end(),
+            [](const FoundFunction& a, const FoundFunction& b) { return a.start < b.start; });
     }
 
     // A mark counts for the function it stands in, or for the one starting on the next

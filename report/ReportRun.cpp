@@ -4,9 +4,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace report {
 namespace {
@@ -77,9 +81,21 @@ private:
 ReportSummary RunReport(const std::vector<std::string>& files, const ReportSettings& settings,
                         const std::function<void(const FileReport&)>& sink) {
     CFinishedFiles finished(files.size());
+    // The largest files are started first, so that none of them is left to run alone at
+    // the end; the output keeps the order given.
+    std::vector<std::pair<std::uintmax_t, std::size_t>> order;
+    order.reserve(files.size());
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(files[index], error);
+        order.emplace_back(error ? 0 : size, index);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t index = next++; index < files.size(); index = next++) {
+        for (std::size_t taken = next++; taken < order.size(); taken = next++) {
+            const std::size_t index = order[taken].second;
             finished.Put(index,
                          ReportFile(files[index], settings.thresholds, settings.runWithStack));
         }

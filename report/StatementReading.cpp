@@ -255,7 +255,7 @@ std::size_t SkipPreamble(Tokens tokens) {
 // A class, struct or union whose body the `{` opens; `name` is set to its name.
 bool ReadsAsClass(Tokens tokens, std::size_t from, bool& isEnum, std::string& name) {
     for (std::size_t at = from; at < tokens.size(); ++at) {
- const std::string_view text = tokens[at].text;
+        const std::string_view text = tokens[at].text;
         if (text == "=" && IsAssignment(tokens, at)) {
             return false;
         }
@@ -498,8 +498,7 @@ bool GoesOnAfterSemicolon(Tokens statement) {
                        [](const Token& token) {
                            return IsWord(token) || token.kind == TokenKind::kNumber ||
                                   token.Is("*") || token.Is(",") || token.Is(";") ||
-                                  token.Is("[") || token.Is("]") || token.Is("(") ||
-                                  token.Is(")");
+                                  token.Is("[") || token.Is("]") || token.Is("(") || token.Is(")");
                        });
 }
 

@@ -3,14 +3,10 @@
 #include <array>
 #include <cstddef>
 
+#include "report/WordBytes.h"
+
 namespace report {
 namespace {
-
-bool IsWordChar(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-           (byte >= '0' && byte <= '9') || c == '_' || c == '$' || byte >= 0x80;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -40,6 +36,8 @@ std::size_t NumberLength(std::string_view code, std::size_t at) {
 
 std::vector<Token> Tokenize(std::string_view code) {
     std::vector<Token> tokens;
+    // About one token in six bytes of code; growing past that is rare.
+    tokens.reserve(code.size() / 6);
     std::uint32_t line = 1;
     std::size_t lineStart = 0;
     std::size_t at = 0;
@@ -71,7 +69,7 @@ std::vector<Token> Tokenize(std::string_view code) {
             token.kind = TokenKind::kLiteral;
             const std::size_t close = code.find(c, at + 1);
             length = (close == std::string_view::npos ? code.size() : close + 1) - at;
-        } else {
+        } else if (c == ':' || c == '-' || c == '&' || c == '|' || c == '.') {
             for (const std::string_view punctuation : kLongPunctuation) {
                 if (code.substr(at, punctuation.size()) == punctuation) {
                     length = punctuation.size();
@@ -82,10 +80,12 @@ std::vector<Token> Tokenize(std::string_view code) {
         token.text = code.substr(at, length);
         tokens.push_back(token);
         // A raw string's blanked contents may hold line ends.
-        for (std::size_t position = at; position < at + length; ++position) {
-            if (code[position] == '\n') {
-                ++line;
-                lineStart = position + 1;
+        if (token.kind == TokenKind::kLiteral) {
+            for (std::size_t position = at; position < at + length; ++position) {
+                if (code[position] == '\n') {
+                    ++line;
+                    lineStart = position + 1;
+                }
             }
         }
         at += length;

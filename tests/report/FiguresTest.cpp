@@ -23,7 +23,8 @@ struct FiguresCase {
 const FiguresCase kCases[] = {
     {"straight code", "void f()\n{\n  g();\n}\n", 1, 4, 0, 0},
     {"if and else if count once each, else not",
-     "int f(int a) {\n  if (a) { return 1; }\n  else if (a > 2) { return 2; }\n  else { return 3; }\n}\n",
+     "int f(int a) {\n  if (a) { return 1; }\n  else if (a > 2) { return 2; }\n  else { return 3; "
+     "}\n}\n",
      3, 5, 1, 1},
     {"loops: for, while, and a do loop once",
      "void f(int n) {\n  for (;;) {}\n  while (n) {}\n  do { --n; } while (n);\n}\n", 4, 5, 1, 1},
@@ -59,12 +60,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, FiguresTest, testing::ValuesIn(kCases));
 
 TEST(IgnoreMarksTest, KeepTheirFunctionOutAndNoOther) {
     const std::string text =
-        "void a() {\n}\n"                            // 1-2: no mark
-        "// quillmoss: ignore\n"                     // 3: above b
-        "void b() {\n}\n"                            // 4-5
+        "void a() {\n}\n"                                    // 1-2: no mark
+        "// quillmoss: ignore\n"                             // 3: above b
+        "void b() {\n}\n"                                    // 4-5
         "void c() {\n  // quillmoss: ignore ccn, nloc\n}\n"  // 6-8: inside c
-        "void d() {}  // quillmoss: ignore depth\n"  // 9: on d's line
-        "void e() {\n}\n";                           // 10-11: the line above is d's
+        "void d() {}  // quillmoss: ignore depth\n"          // 9: on d's line
+        "void e() {\n}\n";                                   // 10-11: the line above is d's
     const report::ScanResult scan = report::ScanFunctions(text);
     ASSERT_EQ(scan.functions.size(), 5U);
     const auto ccn = report::Bit(Metric::kCcn);

@@ -46,7 +46,8 @@ protected:
     std::string Report(std::size_t workers, std::vector<std::string>& problems) const {
         report::FileSelection selection;
         selection.excludes = {"many11*"};
-        const report::FoundFiles found = report::FindSourceFiles({(m_root / "src").string()}, selection);
+        const report::FoundFiles found =
+            report::FindSourceFiles({(m_root / "src").string()}, selection);
         report::ReportSettings settings;
         settings.workers = workers;
         std::ostringstream out;
@@ -54,7 +55,8 @@ protected:
         const report::ReportSummary summary =
             report::RunReport(found.files, settings, [&](const report::FileReport& file) {
                 if (!file.problem.empty()) {
-                    problems.push_back(fs::path(file.path).filename().string() + ": " + file.problem);
+                    problems.push_back(fs::path(file.path).filename().string() + ": " +
+                                       file.problem);
                 }
                 writer->File(file);
             });

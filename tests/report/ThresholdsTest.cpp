@@ -54,11 +54,16 @@ struct GlobCase {
 };
 
 const GlobCase kGlobs[] = {
-    {"*.c", "main.c", true},         {"*.c", "main.cc", false},
-    {"test_*", "test_a.cpp", true},  {"*/third_party/*", "src/third_party/x.c", true},
-    {"a?c", "abc", true},            {"a?c", "ac", false},
-    {"[ab]x", "bx", true},           {"[!ab]x", "bx", false},
-    {"*", "", true},                 {"a*b*c", "aXbYbZc", true},
+    {"*.c", "main.c", true},
+    {"*.c", "main.cc", false},
+    {"test_*", "test_a.cpp", true},
+    {"*/third_party/*", "src/third_party/x.c", true},
+    {"a?c", "abc", true},
+    {"a?c", "ac", false},
+    {"[ab]x", "bx", true},
+    {"[!ab]x", "bx", false},
+    {"*", "", true},
+    {"a*b*c", "aXbYbZc", true},
     {"a*b*c", "aXbYbZ", false},
 };
 

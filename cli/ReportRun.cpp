@@ -24,11 +24,7 @@ class CProgressLine {
 public:
     CProgressLine()
         : m_shown(isatty(STDERR_FILENO) == 1), m_start(std::chrono::steady_clock::now()) {}
-    ~CProgressLine() {
-        if (m_written) {
-            std::fputs("\r\033[K", stderr);
-        }
-    }
+    ~CProgressLine() { Clear(); }
     CProgressLine(const CProgressLine&) = delete;
     CProgressLine& operator=(const CProgressLine&) = delete;
 
@@ -39,6 +35,14 @@ public:
         std::fprintf(stderr, "\r\033[Kquillmoss: %zu/%zu files, %zu functions", progress.filesDone,
                      progress.filesTotal, progress.functionsFound);
         m_written = true;
+    }
+
+    // Takes the line away, so that a note can stand on a line of its own.
+    void Clear() {
+        if (m_written) {
+            std::fputs("\r\033[K", stderr);
+            m_written = false;
+        }
     }
 
 private:
@@ -72,6 +76,7 @@ int RunReport(const ReportOptions& options) {
         report::RunReport(found.files, settings, [&](const report::FileReport& file) {
             if (!file.problem.empty()) {
                 std::cout.flush();
+                progress.Clear();
                 std::fprintf(stderr, "quillmoss: skipped '%s': %s\n", file.path.c_str(),
                              file.problem.c_str());
             }

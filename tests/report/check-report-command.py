@@ -140,6 +140,21 @@ def check_single_function(quillmoss, examples, scratch):
           "a line outside every function")
 
 
+def check_deep_nesting(quillmoss, scratch):
+    """A function nested 20,000 deep: its walks get the stack they need on every worker."""
+    deep = os.path.join(scratch, "deep.c")
+    depth = 20000
+    with open(deep, "w") as file:
+        file.write("int f(int a)\n{\n" + "if (a)\n{\n" * depth + "a = 1;\n" + "}\n" * depth +
+                   "return a;\n}\nint g(void)\n{\nreturn 0;\n}\n")
+    result = run(quillmoss, "--report", "--format", "json", "-j", "2", deep, deep)
+    check(result.returncode == 0, "deep nesting: the report ends well")
+    functions = [f for entry in json.loads(result.stdout)["files"] for f in entry["functions"]]
+    check([f["depth"] for f in functions] == [depth, 0] * 2, "deep nesting: depth")
+    value = single_value(quillmoss, deep, 1, 2 * depth + 4, scratch)
+    check(functions and functions[0]["ccm"] == value == depth + 1, "deep nesting: ccm")
+
+
 def check_ccm_against_command(quillmoss, scratch):
     """ccm is what the command prints for the function's lines, on a sample of googletest."""
     sources = "/usr/src/googletest/googletest/src"
@@ -162,6 +177,7 @@ def main():
         check_formats(quillmoss, examples)
         check_statuses(quillmoss, examples, scratch)
         check_single_function(quillmoss, examples, scratch)
+        check_deep_nesting(quillmoss, scratch)
         check_ccm_against_command(quillmoss, scratch)
     if failures:
         print(f"{len(failures)} checks failed", file=sys.stderr)

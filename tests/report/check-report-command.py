@@ -141,14 +141,16 @@ def check_single_function(quillmoss, examples, scratch):
 
 
 def check_deep_nesting(quillmoss, scratch):
-    """A function nested 20,000 deep: its walks get the stack they need on every worker."""
+    """A function nested 100,000 deep: its walks get the stack they need on every worker."""
     deep = os.path.join(scratch, "deep.c")
-    depth = 20000
+    depth = 100000
     with open(deep, "w") as file:
         file.write("int f(int a)\n{\n" + "if (a)\n{\n" * depth + "a = 1;\n" + "}\n" * depth +
                    "return a;\n}\nint g(void)\n{\nreturn 0;\n}\n")
     result = run(quillmoss, "--report", "--format", "json", "-j", "2", deep, deep)
     check(result.returncode == 0, "deep nesting: the report ends well")
+    if result.returncode != 0:
+        return
     functions = [f for entry in json.loads(result.stdout)["files"] for f in entry["functions"]]
     check([f["depth"] for f in functions] == [depth, 0] * 2, "deep nesting: depth")
     value = single_value(quillmoss, deep, 1, 2 * depth + 4, scratch)

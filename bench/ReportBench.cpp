@@ -3,6 +3,7 @@
 // with every figure, ccm included.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -35,7 +36,7 @@ void Report(benchmark::State& state, const std::function<void(std::string_view)>
     for (auto _ : state) {
         stage(Text());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Text().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Text().size()));
 }
 
 void BM_CleanSource(benchmark::State& state) {

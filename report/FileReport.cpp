@@ -47,7 +47,7 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& problem
         const std::size_t read = std::fread(buffer, 1, sizeof buffer, file.get());
         bytes.append(buffer, read);
         if (bytes.size() > kLargestFile) {
-            problem = "larger than " + std::to_string(kLargestFile / (1024 * 1024)) +
+            problem = "larger than " + std::to_string(kLargestFile >> 20U) +
                       " MiB, the most that is read of one file";
             return false;
         }

@@ -1,5 +1,6 @@
 #include "cli/ReportRun.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -51,6 +52,17 @@ private:
     std::chrono::steady_clock::time_point m_start;
 };
 
+// Half the stack of a worker thread: threads take the soft RLIMIT_STACK as their stack
+// when it is finite (pthread_create(3)). A walk that needs no more runs on the worker's
+// own stack, which spares the check of the stack left for each of thousands of functions.
+std::size_t WorkerStackBudget() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return 0;
+    }
+    return static_cast<std::size_t>(limit.rlim_cur / 2);
+}
+
 }  // namespace
 
 int RunReport(const ReportOptions& options) {
@@ -64,8 +76,14 @@ int RunReport(const ReportOptions& options) {
     settings.thresholds = options.thresholds;
     settings.workers =
         options.jobs != 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
-    settings.runWithStack = [](std::string_view text, const std::function<void()>& walk) {
-        platform::RunWithStack(WalkStackFor(text), walk);
+    settings.runWithStack = [budget = WorkerStackBudget()](std::string_view text,
+                                                           const std::function<void()>& walk) {
+        const std::size_t needed = WalkStackFor(text);
+        if (needed <= budget) {
+            walk();
+        } else {
+            platform::RunWithStack(needed, walk);
+        }
     };
     CProgressLine progress;
     settings.progress = [&progress](const report::ReportProgress& now) { progress.Show(now); };

@@ -1,6 +1,7 @@
 #include "report/CleanSource.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "report/WordBytes.h"
@@ -60,6 +61,21 @@ MetricSet IgnoredMetrics(std::string_view comment, std::size_t& markerAt) {
     return named == 0 ? kAllMetrics : named;
 }
 
+enum class ByteKind : std::uint8_t { kPlain, kBlank, kSpecial };
+
+// kSpecial: the bytes that start comments, literals, directives, continuations and line
+// ends; everything else is copied as it stands.
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (const char c : std::string_view(" \t\r\f\v")) {
+        kinds[static_cast<unsigned char>(c)] = ByteKind::kBlank;
+    }
+    for (const char c : std::string_view("\\\n/\"'#")) {
+        kinds[static_cast<unsigned char>(c)] = ByteKind::kSpecial;
+    }
+    return kinds;
+}();
+
 // One #if group: whether its current branch is kept, and whether one of its branches was.
 struct Conditional {
     bool active = true;
@@ -107,7 +123,7 @@ private:
 
     void Step() {
         const char c = m_text[m_at];
-        if (!IsSpecial(c)) {
+        if (kByteKinds[static_cast<unsigned char>(c)] != ByteKind::kSpecial) {
             PlainRun();
             return;
         }
@@ -159,24 +175,24 @@ private:
         ++m_at;
     }
 
-    // The bytes that start comments, literals, directives, continuations and line ends.
-    static bool IsSpecial(char c) {
-        return c == '\\' || c == '\n' || c == '/' || c == '"' || c == '\'' || c == '#';
-    }
-
-    // Words, blanks and other punctuation, up to the next byte that needs a look of its own.
+    // Words, blanks and other punctuation, up to the next byte that needs a look of its
+    // own. The run holds no line end, so it is on one line.
     void PlainRun() {
-        const bool keep = !m_inDirective && Active();
         std::size_t end = m_at;
-        for (; end < m_text.size() && !IsSpecial(m_text[end]); ++end) {
-            const char c = m_text[end];
-            if (!IsBlank(c)) {
-                MarkCode();
-                m_lineStart = false;
-                if (keep) {
-                    m_out.code[end] = c;
-                }
+        bool code = false;
+        for (; end < m_text.size(); ++end) {
+            const ByteKind kind = kByteKinds[static_cast<unsigned char>(m_text[end])];
+            if (kind == ByteKind::kSpecial) {
+                break;
             }
+            code = code || kind == ByteKind::kPlain;
+        }
+        if (code) {
+            MarkCode();
+            m_lineStart = false;
+        }
+        if (!m_inDirective && Active()) {
+            m_text.copy(m_out.code.data() + m_at, end - m_at, m_at);
         }
         m_at = end;
     }

@@ -3,7 +3,8 @@
 //
 // Comments, the contents of string and character literals (raw strings included),
 // preprocessor directives and the branches of #if groups that are not taken become spaces;
-// line ends stay where they are, so every byte keeps its line and column. Of each #if,
+// line ends and the code's own blanks stay where they are, so every byte keeps its line and
+// column. Of each #if,
 // #ifdef or #ifndef group only one branch is kept: the first, or the one after a literal
 // `#if 0`, so that braces balance the way a reader of the first branch sees them.
 #pragma once

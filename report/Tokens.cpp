@@ -48,7 +48,7 @@ std::vector<Token> Tokenize(std::string_view code) {
             lineStart = ++at;
             continue;
         }
-        if (c == ' ') {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
             ++at;
             continue;
         }

@@ -138,6 +138,12 @@ def check_single_function(quillmoss, examples, scratch):
           "a qualified name picks one")
     check(run(quillmoss, "--no-picture", "--out", scratch, "--line", "3", two).returncode == 1,
           "a line outside every function")
+    for arguments in (["--lines", "1-2", "--function", "f"], ["--line", "2", "--function", "f"],
+                      ["--line", "0"], ["--function="]):
+        check(run(quillmoss, "--no-picture", "--out", scratch, *arguments, two).returncode == 2,
+              " ".join(arguments) + ": a usage error")
+    check("--report" in run(quillmoss, "--help").stdout, "--help names the report mode")
+    check("EXIT STATUS" in run(quillmoss, "--report", "--help").stdout, "--report --help")
 
 
 def check_deep_nesting(quillmoss, scratch):

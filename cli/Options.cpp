@@ -7,7 +7,7 @@
 namespace cli {
 namespace {
 
-constexpr std::array<OptionEntry, 8> kOptions{{
+constexpr std::array<OptionEntry, 11> kOptions{{
     {OptionId::kOut, "--out", "", "DIR",
      "Write the files into DIR, which stands for the root of drive C: (default: the "
      "working directory). DIR must exist and be writable."},
@@ -23,9 +23,22 @@ constexpr std::array<OptionEntry, 8> kOptions{{
      "dot is stopped and graph.png is not left behind."},
     {OptionId::kNoPicture, "--no-picture", "", "",
      "Do not start dot: write nodes.txt, tree.txt and output.dot, and no graph.png."},
+    {OptionId::kFastLayout, "--fast-layout", "", "",
+     "Ask dot for a quicker horizontal placement (-Gnslimit=10). Most pictures come out the "
+     "same; a graph nested 100 levels deep is drawn in 4 seconds instead of 21, one nested "
+     "130 levels deep in 8 instead of minutes. Before starting dot, quillmoss warns of "
+     "minutes when the graph is nested 100 or more levels deep (unless this option is "
+     "given) or has 8,000 nodes or more."},
     {OptionId::kNoDumps, "--no-dumps", "", "",
      "Do not write nodes.txt and tree.txt, which can take gigabytes for deeply nested "
      "code; those of an earlier run are removed."},
+    {OptionId::kDialog, "--dialog", "", "",
+     "After the run, show the value in the result dialog on the desktop (the message 'Select "
+     "a function' for empty input) and wait until it is closed. Without a display a line "
+     "on standard error says so, and the rest is done as without this option."},
+    {OptionId::kDialogPng, "--dialog-png", "", "FILE",
+     "After the run, paint the result dialog (or the message for empty input) into FILE as "
+     "a PNG picture, without any display."},
     {OptionId::kHelp, "--help", "-h", "", "Print this text and exit."},
 }};
 
@@ -103,6 +116,18 @@ std::string Apply(const OptionEntry& option, std::string_view value, Options& op
             return "";
         case OptionId::kNoDumps:
             options.noDumps = true;
+            return "";
+        case OptionId::kDialog:
+            options.dialog = true;
+            return "";
+        case OptionId::kDialogPng:
+            if (value.empty()) {
+                return "--dialog-png needs a file";
+            }
+            options.dialogPng = value;
+            return "";
+        case OptionId::kFastLayout:
+            options.fastLayout = true;
             return "";
         case OptionId::kHelp:
             options.help = true;

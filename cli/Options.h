@@ -12,7 +12,19 @@
 
 namespace cli {
 
-enum class OptionId { kOut, kLines, kFunction, kLine, kWait, kNoPicture, kNoDumps, kHelp };
+enum class OptionId {
+    kOut,
+    kLines,
+    kFunction,
+    kLine,
+    kWait,
+    kNoPicture,
+    kFastLayout,
+    kNoDumps,
+    kDialog,
+    kDialogPng,
+    kHelp
+};
 
 struct OptionEntry {
     OptionId id;
@@ -34,7 +46,10 @@ struct Options {
     std::optional<std::uint64_t> line;  // the function holding this line
     std::uint32_t waitSeconds = kDefaultWaitSeconds;
     bool noPicture = false;
+    bool fastLayout = false;
     bool noDumps = false;
+    bool dialog = false;      // show the result in the dialog on the display
+    std::string dialogPng;    // paint the result dialog headless into this file
     std::string input = "-";  // "-": standard input
     bool help = false;
 };

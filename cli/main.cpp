@@ -1,5 +1,7 @@
 // quillmoss: the command-line front end of the analysis run.
+#include <malloc.h>
 #include <cstdint>
+
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -10,12 +12,14 @@
 
 #include "cli/FunctionPick.h"
 #include "cli/InputFile.h"
+#include "cli/LayoutWarning.h"
 #include "cli/LineSelection.h"
 #include "cli/Options.h"
 #include "cli/OutputDirectory.h"
 #include "cli/PictureWait.h"
 #include "cli/ReportOptions.h"
 #include "cli/ReportRun.h"
+#include "cli/ResultDialog.h"
 #include "cli/ValueReport.h"
 #include "host/Commands.h"
 #include "platform/ChildGroups.h"
@@ -41,6 +45,17 @@ int Fail(const std::string& message) {
 
 std::string DescribeLines(const cli::LineRange& range) {
     return "--lines " + std::to_string(range.first) + "-" + std::to_string(range.last);
+}
+
+// --dialog on the display, --dialog-png into its file; both when both are asked for.
+template <class MakeRequest>
+void ShowDialogs(const cli::Options& options, const MakeRequest& request) {
+    if (!options.dialogPng.empty()) {
+        cli::ShowDialog(request(options.dialogPng));
+    }
+    if (options.dialog) {
+        cli::ShowDialog(request(""));
+    }
 }
 
 // Everything is checked before the run, which is the first to write into DIR.
@@ -87,6 +102,8 @@ int Run(const cli::Options& options) {
         text = *selected;
     }
     if (text.empty()) {
+        ShowDialogs(options,
+                    [&](const std::string& png) { return cli::SelectFunctionMessage(png); });
         return Fail("Select a function");
     }
     constexpr std::int32_t kLongest = std::numeric_limits<std::int32_t>::max();
@@ -121,15 +138,28 @@ int Run(const cli::Options& options) {
     // too long to be kept for the signal handler never gets this far: the files in its
     // directory could not have been created.
     const std::filesystem::path picture = directory / "graph.png";
-    settings.filesInPlace = [&] {
-        if (!options.noPicture) {
-            platform::RemoveOnFatalSignal(picture.native());
+    settings.filesInPlace = [&](const GraphShape& shape) {
+        if (options.noPicture) {
+            return;
+        }
+        platform::RemoveOnFatalSignal(picture.native());
+        if (const std::string warning = cli::LayoutWarning(shape, options.fastLayout);
+            !warning.empty()) {
+            std::fprintf(stderr, "quillmoss: %s\n", warning.c_str());
         }
     };
+    if (options.fastLayout) {
+        settings.rendererOptions = "-Gnslimit=10";
+    }
     const bool colour = cli::ShouldColourValue();
     const std::string failure = RunAnalysis(
         text.data(), static_cast<std::int32_t>(text.size()),
-        [colour](std::int32_t value) { cli::PrintValue(value, colour); }, settings);
+        [&](std::int32_t value) {
+            cli::PrintValue(value, colour);
+            ShowDialogs(options,
+                        [&](const std::string& png) { return cli::ValueDialog(value, png); });
+        },
+        settings);
     if (!failure.empty()) {
         return Fail(failure);
     }
@@ -169,6 +199,9 @@ int Report(std::span<const char* const> arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One malloc arena: the walk threads of long functions would otherwise each map one
+    // of their own, and the run is one thread at a time anyway.
+    mallopt(M_ARENA_MAX, 1);
     platform::GuardChildGroups(true);
     platform::InstallFatalSignalHandlers();
     platform::AddFatalSignalHook(platform::RemoveUnfinishedOutputFiles);

@@ -199,17 +199,19 @@ int Report(std::span<const char* const> arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::span<const char* const> command(argv, static_cast<std::size_t>(argc));
+    const std::span<const char* const> arguments = command.subspan(command.empty() ? 0 : 1);
+    // The report's workers run at once: each keeps the malloc arena of its own that one
+    // arena for all would make them queue for. It starts no renderer and writes no files.
+    if (cli::AsksForReport(arguments)) {
+        return Report(arguments);
+    }
     // One malloc arena: the walk threads of long functions would otherwise each map one
     // of their own, and the run is one thread at a time anyway.
     mallopt(M_ARENA_MAX, 1);
     platform::GuardChildGroups(true);
     platform::InstallFatalSignalHandlers();
     platform::AddFatalSignalHook(platform::RemoveUnfinishedOutputFiles);
-    const std::span<const char* const> command(argv, static_cast<std::size_t>(argc));
-    const std::span<const char* const> arguments = command.subspan(command.empty() ? 0 : 1);
-    if (cli::AsksForReport(arguments)) {
-        return Report(arguments);
-    }
     const cli::ParseResult parsed = cli::ParseOptions(arguments);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "quillmoss: %s\nTry 'quillmoss --help' for more information.\n",

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "report/WordBytes.h"
 
@@ -32,6 +34,13 @@ std::size_t NumberLength(std::string_view code, std::size_t at) {
     return end - at;
 }
 
+bool EightSpacesAt(std::string_view code, std::size_t at) {
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, code.data() + at, sizeof bytes);
+    return bytes == kSpaces;
+}
+
 }  // namespace
 
 std::vector<Token> Tokenize(std::string_view code) {
@@ -48,7 +57,15 @@ std::vector<Token> Tokenize(std::string_view code) {
             lineStart = ++at;
             continue;
         }
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+        if (c == ' ') {
+            // Blanked comments and branches leave long runs of spaces: eight at a time.
+            ++at;
+            while (at + sizeof(std::uint64_t) <= code.size() && EightSpacesAt(code, at)) {
+                at += sizeof(std::uint64_t);
+            }
+            continue;
+        }
+        if (c == '\t' || c == '\r' || c == '\f' || c == '\v') {
             ++at;
             continue;
         }

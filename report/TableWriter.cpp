@@ -29,8 +29,9 @@ class CTableWriter : public CReportWriter {
 public:
     CTableWriter(std::ostream& out, const WriterSettings& settings)
         : m_out(out), m_settings(settings) {
+        // Each heading stands over its figures' last digit, before the column of marks.
         for (const Metric metric : kMetrics) {
-            m_out << std::setw(kFigureWidth) << MetricName(metric);
+            m_out << std::setw(kFigureWidth - 1) << MetricName(metric) << ' ';
         }
         m_out << "  " << std::left << std::setw(static_cast<int>(kNameWidth)) << "function"
               << std::right << "  location\n";

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "report/WordBytes.h"
 
@@ -86,7 +89,7 @@ struct Conditional {
 
 class CCleaner {
 public:
-    explicit CCleaner(std::string_view text) : m_text(text) {
+    CCleaner(std::string_view text, BranchChoice choice) : m_text(text), m_choice(choice) {
         m_out.code.assign(text.size(), ' ');
         m_out.hasCode.assign(
             static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1, false);
@@ -357,7 +360,7 @@ private:
         }
         if (opens) {
             const bool parent = Active();
-            const bool keep = keyword != "if" || !zero;
+            const bool keep = Keeps(keyword, condition, zero);
             m_conditionals.push_back({parent && keep, keep, parent});
         } else if (keyword == "elif") {
             Conditional& group = m_conditionals.back();
@@ -380,6 +383,33 @@ private:
         }
     }
 
+    // Whether the first branch of the group that `keyword` and `condition` open is kept.
+    // Agreeing with earlier groups, a macro tested defined in one and not in the other
+    // keeps a single reading of both.
+    bool Keeps(std::string_view keyword, std::string_view condition, bool zero) {
+        if (m_choice == BranchChoice::kFirst) {
+            return keyword != "if" || !zero;
+        }
+        bool defined = keyword != "ifndef";
+        std::string_view macro = condition;
+        if (keyword == "if") {
+            defined = !macro.starts_with('!');
+            macro = Trim(macro.substr(defined ? 0 : 1));
+            if (!macro.starts_with("defined")) {
+                return !zero;
+            }
+            macro = Trim(macro.substr(std::string_view("defined").size()));
+            if (macro.starts_with('(') && macro.ends_with(')')) {
+                macro = Trim(macro.substr(1, macro.size() - 2));
+            }
+        }
+        if (macro.empty() || !std::all_of(macro.begin(), macro.end(), IsWordChar)) {
+            return keyword != "if" || !zero;
+        }
+        const auto [assumed, inserted] = m_assumed.try_emplace(std::string(macro), defined);
+        return inserted || assumed->second == defined;
+    }
+
     void EndDroppedBranch() {
         Conditional& group = m_conditionals.back();
         if (group.dropping) {
@@ -389,6 +419,9 @@ private:
     }
 
     std::string_view m_text;
+    BranchChoice m_choice;
+    // kConsistent: whether each macro tested so far was taken as defined.
+    std::map<std::string, bool, std::less<>> m_assumed;
     CleanedSource m_out;
     std::size_t m_at = 0;
     std::uint32_t m_line = 1;
@@ -401,8 +434,8 @@ private:
 
 }  // namespace
 
-CleanedSource CleanSource(std::string_view text) {
-    return CCleaner(text).Run();
+CleanedSource CleanSource(std::string_view text, BranchChoice choice) {
+    return CCleaner(text, choice).Run();
 }
 
 }  // namespace report

@@ -4,9 +4,8 @@
 // Comments, the contents of string and character literals (raw strings included),
 // preprocessor directives and the branches of #if groups that are not taken become spaces;
 // line ends and the code's own blanks stay where they are, so every byte keeps its line and
-// column. Of each #if,
-// #ifdef or #ifndef group only one branch is kept: the first, or the one after a literal
-// `#if 0`, so that braces balance the way a reader of the first branch sees them.
+// column. Of each #if, #ifdef or #ifndef group only one branch is kept (BranchChoice), so
+// that braces balance the way a reader of that branch sees them.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +42,15 @@ struct CleanedSource {
         problem;  // why the text cannot be scanned ("a comment that never ends ..."), or empty
 };
 
-CleanedSource CleanSource(std::string_view text);
+// Which branch of each #if group is kept.
+enum class BranchChoice : std::uint8_t {
+    kFirst,  // the first, or the one after a literal `#if 0`
+    // As kFirst, but a macro tested by #ifdef, #ifndef or #if [!]defined keeps the reading
+    // its first test gave: `#ifndef SHARED ... #else struct s { #endif` then pairs with a
+    // later `#ifdef SHARED }; #endif`.
+    kConsistent,
+};
+
+CleanedSource CleanSource(std::string_view text, BranchChoice choice = BranchChoice::kFirst);
 
 }  // namespace report

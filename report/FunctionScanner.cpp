@@ -29,7 +29,8 @@ bool CountsForCcn(const Token& token) {
 
 class CScanner {
 public:
-    explicit CScanner(std::string_view text) : m_text(text), m_source(CleanSource(text)) {}
+    CScanner(std::string_view text, BranchChoice choice)
+        : m_text(text), m_choice(choice), m_source(CleanSource(text, choice)) {}
 
     ScanResult Run() {
         if (!m_source.problem.empty()) {
@@ -225,7 +226,7 @@ private:
                 continue;
             }
             ScanResult scan =
-                CScanner(m_text.substr(branch.begin, branch.end - branch.begin)).Run();
+                CScanner(m_text.substr(branch.begin, branch.end - branch.begin), m_choice).Run();
             for (FoundFunction& function : scan.functions) {
                 function.name = m_branchScopes[index] + function.name;
                 function.start += branch.line - 1;
@@ -272,6 +273,7 @@ private:
     }
 
     std::string_view m_text;
+    BranchChoice m_choice;
     CleanedSource m_source;
     std::vector<std::string> m_branchScopes;  // the scope prefix of each dropped branch
     std::vector<Token> m_tokens;
@@ -283,7 +285,13 @@ private:
 }  // namespace
 
 ScanResult ScanFunctions(std::string_view text) {
-    return CScanner(text).Run();
+    ScanResult first = CScanner(text, BranchChoice::kFirst).Run();
+    if (!first.problem.starts_with("unbalanced braces")) {
+        return first;
+    }
+    // Braces that pair only across two groups testing one macro both ways.
+    ScanResult consistent = CScanner(text, BranchChoice::kConsistent).Run();
+    return consistent.problem.empty() ? consistent : first;
 }
 
 }  // namespace report

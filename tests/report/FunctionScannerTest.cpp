@@ -70,6 +70,10 @@ const ScanCase kCases[] = {
     {"a function in each branch of an #if group",
      "namespace n {\n#ifdef _WIN32\nvoid f() { win(); }\n#else\nvoid f() { posix(); }\n#endif\n}\n",
      {"n::f 3 3 3", "n::f 5 5 5"}},
+    {"braces that pair across two groups testing one macro both ways",
+     "#ifndef SHARED\n# define EXTERN extern\n#else\nstruct g\n{\n#endif\n  int a;\n"
+     "#if defined SHARED\n};\n#endif\nint f(void) {\n}\n",
+     {"f 11 11 12"}},
     {"#if 0 is dead code", "#if 0\nvoid old() {}\n#else\nvoid now() {}\n#endif\n", {"now 4 4 4"}},
     {"a macro without a semicolon before a namespace or a function",
      "PUSH_WARNINGS(4251)\nnamespace n {\nhidden_def (x)\nint g(void) {}\n}\n",

@@ -42,32 +42,8 @@ constexpr std::array<OptionEntry, 11> kOptions{{
     {OptionId::kHelp, "--help", "-h", "", "Print this text and exit."},
 }};
 
-// Fills lines of at most kUsageWidth columns, each starting with `indent`.
+// The width of the usage text's lines.
 constexpr std::size_t kUsageWidth = 80;
-
-std::string Wrap(std::string_view text, std::string_view indent) {
-    std::string wrapped;
-    std::size_t lineLength = 0;
-    while (!text.empty()) {
-        const std::size_t space = text.find(' ');
-        const std::string_view word = text.substr(0, space);
-        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
-        if (lineLength > 0 && lineLength + 1 + word.size() > kUsageWidth) {
-            wrapped += "\n";
-            lineLength = 0;
-        }
-        if (lineLength == 0) {
-            wrapped += indent;
-            lineLength = indent.size();
-        } else {
-            wrapped += ' ';
-            ++lineLength;
-        }
-        wrapped += word;
-        lineLength += word.size();
-    }
-    return wrapped + "\n";
-}
 
 const OptionEntry* FindOption(std::string_view name) {
     for (const OptionEntry& option : kOptions) {
@@ -137,6 +113,30 @@ std::string Apply(const OptionEntry& option, std::string_view value, Options& op
 }
 
 }  // namespace
+
+std::string Wrap(std::string_view text, std::string_view indent) {
+    std::string wrapped;
+    std::size_t lineLength = 0;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+        if (lineLength > 0 && lineLength + 1 + word.size() > kUsageWidth) {
+            wrapped += "\n";
+            lineLength = 0;
+        }
+        if (lineLength == 0) {
+            wrapped += indent;
+            lineLength = indent.size();
+        } else {
+            wrapped += ' ';
+            ++lineLength;
+        }
+        wrapped += word;
+        lineLength += word.size();
+    }
+    return wrapped + "\n";
+}
 
 std::span<const OptionEntry> OptionTable() {
     return kOptions;

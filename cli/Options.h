@@ -66,4 +66,7 @@ ParseResult ParseOptions(std::span<const char* const> arguments);
 // The man-page-like text of --help.
 std::string FormatUsage();
 
+// `text` filled into lines of at most 80 columns, each starting with `indent`.
+std::string Wrap(std::string_view text, std::string_view indent);
+
 }  // namespace cli

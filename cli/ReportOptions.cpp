@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "cli/Options.h"
 #include "cli/WholeNumber.h"
 
 namespace cli {
@@ -201,7 +202,7 @@ std::string FormatReportUsage() {
         if (!option.valueName.empty()) {
             options += " " + std::string(option.valueName);
         }
-        options += "\n        " + std::string(option.description) + "\n";
+        options += "\n" + Wrap(option.description, "        ");
     }
     return "NAME\n"
            "    quillmoss --report - every function of C and C++ files and folders\n\n"

@@ -4,9 +4,10 @@
 
 namespace {
 
-// The one list of the process; one analysis at a time.
+// One list per thread, so that workers of a report can each run an analysis; a program
+// with one thread sees a list of the process.
 std::unique_ptr<NodeList>& Slot() {
-    static std::unique_ptr<NodeList> slot;
+    thread_local std::unique_ptr<NodeList> slot;
     return slot;
 }
 

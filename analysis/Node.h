@@ -1,5 +1,5 @@
-// The statement node and the one process-wide node list that carries an analysis
-// from the parser to the graph builder and the writers.
+// The statement node and the node list that carries an analysis from the parser to the
+// graph builder and the writers: one list per thread, one analysis at a time on each.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,16 @@ struct Node {
 // Nodes by value, in the order the parser created them; the final "}" node is last.
 using NodeList = std::vector<Node>;
 
-// The current node list, created empty when there is none. The slot owns it.
+// The calling thread's node list, created empty when there is none. The slot owns it.
 NodeList* GetNodeList();
-// Destroys the current node list, if any; harmless when there is none.
+// Destroys the calling thread's node list, if any; harmless when there is none.
 void ReleaseNodeList();
+
+// Releases the calling thread's node list when it goes, on every way out of an analysis,
+// an exception included.
+struct NodeListRelease {
+    NodeListRelease() = default;
+    NodeListRelease(const NodeListRelease&) = delete;
+    NodeListRelease& operator=(const NodeListRelease&) = delete;
+    ~NodeListRelease() { ReleaseNodeList(); }
+};

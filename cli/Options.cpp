@@ -7,13 +7,17 @@
 namespace cli {
 namespace {
 
-constexpr std::array<OptionEntry, 9> kOptions{{
+constexpr std::array<OptionEntry, 11> kOptions{{
     {OptionId::kOut, "--out", "", "DIR",
      "Write the files into DIR, which stands for the root of drive C: (default: the "
      "working directory). DIR must exist and be writable."},
     {OptionId::kLines, "--lines", "", "FIRST-LAST",
      "Analyse only lines FIRST to LAST of the input (1-based, inclusive), as they would be "
      "selected in an editor."},
+    {OptionId::kFunction, "--function", "", "NAME",
+     "Analyse the function NAME of a whole file, as --report finds it: its qualified name "
+     "or the end of it (Run, CParser::Run). A NAME that fits several lists them."},
+    {OptionId::kLine, "--line", "", "N", "Analyse the function of a whole file that holds line N."},
     {OptionId::kWait, "--wait", "", "SECONDS",
      "Wait at most SECONDS for dot to draw graph.png (default: 60). When the time is up, "
      "dot is stopped and graph.png is not left behind."},
@@ -38,32 +42,8 @@ constexpr std::array<OptionEntry, 9> kOptions{{
     {OptionId::kHelp, "--help", "-h", "", "Print this text and exit."},
 }};
 
-// Fills lines of at most kUsageWidth columns, each starting with `indent`.
+// The width of the usage text's lines.
 constexpr std::size_t kUsageWidth = 80;
-
-std::string Wrap(std::string_view text, std::string_view indent) {
-    std::string wrapped;
-    std::size_t lineLength = 0;
-    while (!text.empty()) {
-        const std::size_t space = text.find(' ');
-        const std::string_view word = text.substr(0, space);
-        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
-        if (lineLength > 0 && lineLength + 1 + word.size() > kUsageWidth) {
-            wrapped += "\n";
-            lineLength = 0;
-        }
-        if (lineLength == 0) {
-            wrapped += indent;
-            lineLength = indent.size();
-        } else {
-            wrapped += ' ';
-            ++lineLength;
-        }
-        wrapped += word;
-        lineLength += word.size();
-    }
-    return wrapped + "\n";
-}
 
 const OptionEntry* FindOption(std::string_view name) {
     for (const OptionEntry& option : kOptions) {
@@ -87,6 +67,18 @@ std::string Apply(const OptionEntry& option, std::string_view value, Options& op
         case OptionId::kLines:
             options.lines = ParseLineRange(value);
             return options.lines ? "" : "malformed " + quoted + ": expected FIRST-LAST, e.g. 5-20";
+        case OptionId::kFunction:
+            if (value.empty()) {
+                return "--function needs a NAME";
+            }
+            options.function = value;
+            return "";
+        case OptionId::kLine:
+            options.line = ParseWholeNumber<std::uint64_t>(value);
+            if (!options.line || *options.line == 0) {
+                return "malformed " + quoted + ": expected a line number, from 1";
+            }
+            return "";
         case OptionId::kWait: {
             const std::optional<std::uint32_t> seconds = ParseWholeNumber<std::uint32_t>(value);
             if (!seconds) {
@@ -121,6 +113,30 @@ std::string Apply(const OptionEntry& option, std::string_view value, Options& op
 }
 
 }  // namespace
+
+std::string Wrap(std::string_view text, std::string_view indent) {
+    std::string wrapped;
+    std::size_t lineLength = 0;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+        if (lineLength > 0 && lineLength + 1 + word.size() > kUsageWidth) {
+            wrapped += "\n";
+            lineLength = 0;
+        }
+        if (lineLength == 0) {
+            wrapped += indent;
+            lineLength = indent.size();
+        } else {
+            wrapped += ' ';
+            ++lineLength;
+        }
+        wrapped += word;
+        lineLength += word.size();
+    }
+    return wrapped + "\n";
+}
 
 std::span<const OptionEntry> OptionTable() {
     return kOptions;
@@ -174,6 +190,12 @@ ParseResult ParseOptions(std::span<const char* const> arguments) {
             return result;
         }
     }
+    const int picks = (result.options.lines ? 1 : 0) + (result.options.function.empty() ? 0 : 1) +
+                      (result.options.line ? 1 : 0);
+    if (picks > 1) {
+        result.error = "--lines, --function and --line each pick the text; give one of them";
+        return result;
+    }
     if (file) {
         result.options.input = *file;
     }
@@ -210,6 +232,7 @@ std::string FormatUsage() {
         options += form + "\n" + Wrap(option.description, "        ") + "\n";
     }
     addToSynopsis("[FILE | -]");
+    synopsis += "\n" + command + " --report [OPTIONS] PATH...   (see quillmoss --report --help)";
     synopsis += "\n" + command + " --help\n";
 
     return "NAME\n"
@@ -250,7 +273,8 @@ std::string FormatUsage() {
            "EXAMPLES\n"
            "    quillmoss examples/while.c\n"
            "    quillmoss --out /tmp/graph --lines 12-40 src/parser.cpp\n"
-           "    sed -n 12,40p src/parser.cpp | quillmoss --wait 300\n";
+           "    sed -n 12,40p src/parser.cpp | quillmoss --wait 300\n"
+           "    quillmoss --function CParser::Parse src/parser.cpp\n";
 }
 
 }  // namespace cli

@@ -15,6 +15,8 @@ namespace cli {
 enum class OptionId {
     kOut,
     kLines,
+    kFunction,
+    kLine,
     kWait,
     kNoPicture,
     kFastLayout,
@@ -40,6 +42,8 @@ constexpr std::uint32_t kDefaultWaitSeconds = 60;
 struct Options {
     std::string outDirectory;  // empty: the working directory
     std::optional<LineRange> lines;
+    std::string function;               // empty: none picked by name
+    std::optional<std::uint64_t> line;  // the function holding this line
     std::uint32_t waitSeconds = kDefaultWaitSeconds;
     bool noPicture = false;
     bool fastLayout = false;
@@ -61,5 +65,8 @@ ParseResult ParseOptions(std::span<const char* const> arguments);
 
 // The man-page-like text of --help.
 std::string FormatUsage();
+
+// `text` filled into lines of at most 80 columns, each starting with `indent`.
+std::string Wrap(std::string_view text, std::string_view indent);
 
 }  // namespace cli

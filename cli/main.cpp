@@ -10,12 +10,15 @@
 #include <string>
 #include <system_error>
 
+#include "cli/FunctionPick.h"
 #include "cli/InputFile.h"
 #include "cli/LayoutWarning.h"
 #include "cli/LineSelection.h"
 #include "cli/Options.h"
 #include "cli/OutputDirectory.h"
 #include "cli/PictureWait.h"
+#include "cli/ReportOptions.h"
+#include "cli/ReportRun.h"
 #include "cli/ResultDialog.h"
 #include "cli/ValueReport.h"
 #include "host/Commands.h"
@@ -78,7 +81,19 @@ int Run(const cli::Options& options) {
         return Fail(readError);
     }
     std::string_view text = bytes;
-    if (options.lines) {
+    if (!options.function.empty() || options.line) {
+        const std::string input = cli::DescribeInput(options.input);
+        const cli::FunctionPick pick = options.line
+                                           ? cli::PickFunctionAt(text, *options.line, input)
+                                           : cli::PickFunctionNamed(text, options.function, input);
+        if (!pick.error.empty()) {
+            return Fail(pick.error);
+        }
+        std::fprintf(stderr, "quillmoss: %s, lines %llu-%llu\n", pick.name.c_str(),
+                     static_cast<unsigned long long>(pick.lines.first),
+                     static_cast<unsigned long long>(pick.lines.last));
+        text = *cli::SelectLines(text, pick.lines);
+    } else if (options.lines) {
         const std::optional<std::string_view> selected = cli::SelectLines(text, *options.lines);
         if (!selected) {
             return Fail(DescribeLines(*options.lines) + ": " + cli::DescribeInput(options.input) +
@@ -160,17 +175,44 @@ int Run(const cli::Options& options) {
     return 0;
 }
 
+int Report(std::span<const char* const> arguments) {
+    const cli::ReportParseResult parsed = cli::ParseReportOptions(arguments);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr,
+                     "quillmoss: %s\nTry 'quillmoss --report --help' for more information.\n",
+                     parsed.error.c_str());
+        return kExitUsage;
+    }
+    if (parsed.options.help) {
+        std::fputs(cli::FormatReportUsage().c_str(), stdout);
+        return 0;
+    }
+    try {
+        return cli::RunReport(parsed.options);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");
+    } catch (const std::exception& exception) {
+        return Fail(exception.what());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::span<const char* const> command(argv, static_cast<std::size_t>(argc));
+    const std::span<const char* const> arguments = command.subspan(command.empty() ? 0 : 1);
+    // The report's workers run at once: each keeps the malloc arena of its own that one
+    // arena for all would make them queue for. It starts no renderer and writes no files.
+    if (cli::AsksForReport(arguments)) {
+        return Report(arguments);
+    }
     // One malloc arena: the walk threads of long functions would otherwise each map one
     // of their own, and the run is one thread at a time anyway.
     mallopt(M_ARENA_MAX, 1);
     platform::GuardChildGroups(true);
     platform::InstallFatalSignalHandlers();
     platform::AddFatalSignalHook(platform::RemoveUnfinishedOutputFiles);
-    const std::span<const char* const> command(argv, static_cast<std::size_t>(argc));
-    const cli::ParseResult parsed = cli::ParseOptions(command.subspan(command.empty() ? 0 : 1));
+    const cli::ParseResult parsed = cli::ParseOptions(arguments);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "quillmoss: %s\nTry 'quillmoss --help' for more information.\n",
                      parsed.error.c_str());

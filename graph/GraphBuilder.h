@@ -1,5 +1,5 @@
 // The flow edge builder: numbers the parsed nodes and links them into a control-flow
-// graph, in place on the process-wide node list; and the graph's complexity value.
+// graph, in place on the thread's node list; and the graph's complexity value.
 // The rules are CFlowLinker's; this builder runs them on the indexed answers.
 #pragma once
 

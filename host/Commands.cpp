@@ -21,14 +21,6 @@ const char* const kNodeDump = "c:\\nodes.txt";
 const char* const kTreeDump = "c:\\tree.txt";
 const char* const kPicture = "C:\\graph.png";
 
-// Releases the node list on every way out of the run, an exception included.
-struct NodeListRelease {
-    NodeListRelease() = default;
-    NodeListRelease(const NodeListRelease&) = delete;
-    NodeListRelease& operator=(const NodeListRelease&) = delete;
-    ~NodeListRelease() { ReleaseNodeList(); }
-};
-
 GraphShape ShapeOf(const NodeList& nodes) {
     GraphShape shape;
     shape.nodes = static_cast<std::int32_t>(nodes.size());

@@ -1,5 +1,7 @@
-// The one process-wide node list.
+// The node list of each thread.
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "analysis/Node.h"
 #include "tests/support/AnalysisFixtures.h"
@@ -16,6 +18,22 @@ TEST_F(NodeListTest, GetReturnsTheSameListUntilReleased) {
     ReleaseNodeList();
     ReleaseNodeList();  // nothing left to release: harmless
     EXPECT_TRUE(GetNodeList()->empty());
+}
+
+// Workers of a report each run an analysis: one thread's list is never another's.
+TEST_F(NodeListTest, EachThreadHasAListOfItsOwn) {
+    GetNodeList()->push_back(MakeNode({.label = "}"}));
+    std::size_t otherSize = 1;
+    NodeList* other = nullptr;
+    std::thread worker([&] {
+        other = GetNodeList();
+        otherSize = other->size();
+        ReleaseNodeList();
+    });
+    worker.join();
+    EXPECT_NE(other, GetNodeList());
+    EXPECT_EQ(otherSize, 0U);
+    EXPECT_EQ(GetNodeList()->size(), 1U);
 }
 
 }  // namespace

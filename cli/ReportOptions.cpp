@@ -1,0 +1,232 @@
+#include "cli/ReportOptions.h"
+
+#include <array>
+#include <cstdint>
+
+#include "cli/Options.h"
+#include "cli/WholeNumber.h"
+
+namespace cli {
+namespace {
+
+enum class ReportOptionId {
+    kReport,
+    kFormat,
+    kThreshold,
+    kWarningsOnly,
+    kJobs,
+    kExclude,
+    kExtensions,
+    kHelp
+};
+
+struct ReportOptionEntry {
+    ReportOptionId id;
+    std::string_view name;
+    std::string_view shortName;
+    std::string_view valueName;  // empty for an option without a value
+    std::string_view description;
+};
+
+constexpr std::array<ReportOptionEntry, 8> kOptions{{
+    {ReportOptionId::kReport, "--report", "", "",
+     "Report every function of the files and folders given."},
+    {ReportOptionId::kFormat, "--format", "", "F",
+     "table (default), csv, json, checkstyle, sarif or warnings "
+     "(path:line:col: warning: ... as compilers write them)."},
+    {ReportOptionId::kThreshold, "--threshold", "", "LIST",
+     "Limits such as ccm=10,ccn=15,nloc=200,params=6,depth=5 (any of them; the option may "
+     "be repeated). A function above one is marked, and the exit status is 1."},
+    {ReportOptionId::kWarningsOnly, "--warnings-only", "", "",
+     "List only the functions above a threshold."},
+    {ReportOptionId::kJobs, "--jobs", "-j", "N",
+     "Read N files at once (default: one per core). "
+     "The output is the same for every N."},
+    {ReportOptionId::kExclude, "--exclude", "", "GLOB",
+     "Leave out files and folders matching GLOB (*, ?, [...]); a GLOB without '/' is matched "
+     "against names, one with '/' against whole paths. May be repeated."},
+    {ReportOptionId::kExtensions, "--extensions", "", "LIST",
+     "The extensions of the files taken from folders (default: c,h,cc,cpp,cxx,c++,hh,hpp,"
+     "hxx,h++,inl,ipp,tcc); 'none' takes files without one. Files named are always read."},
+    {ReportOptionId::kHelp, "--help", "-h", "", "Print this text and exit."},
+}};
+
+const ReportOptionEntry* FindOption(std::string_view name) {
+    for (const ReportOptionEntry& option : kOptions) {
+        if (name == option.name || (!option.shortName.empty() && name == option.shortName)) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> SplitList(std::string_view list) {
+    std::vector<std::string> items;
+    while (true) {
+        const std::size_t comma = list.find(',');
+        if (!list.substr(0, comma).empty()) {
+            items.emplace_back(list.substr(0, comma));
+        }
+        if (comma == std::string_view::npos) {
+            return items;
+        }
+        list.remove_prefix(comma + 1);
+    }
+}
+
+std::string Apply(const ReportOptionEntry& option, std::string_view value, ReportOptions& options) {
+    const std::string quoted = std::string(option.name) + " '" + std::string(value) + "'";
+    switch (option.id) {
+        case ReportOptionId::kReport:
+            return "";
+        case ReportOptionId::kFormat: {
+            const std::optional<report::ReportFormat> format = report::FormatNamed(value);
+            if (!format) {
+                return "unknown " + quoted +
+                       ": expected table, csv, json, checkstyle, sarif or warnings";
+            }
+            options.format = *format;
+            return "";
+        }
+        case ReportOptionId::kThreshold:
+            return report::ParseThresholds(value, options.thresholds);
+        case ReportOptionId::kWarningsOnly:
+            options.warningsOnly = true;
+            return "";
+        case ReportOptionId::kJobs: {
+            const std::optional<std::uint32_t> jobs = ParseWholeNumber<std::uint32_t>(value);
+            if (!jobs || *jobs == 0) {
+                return "malformed " + quoted + ": expected a number of workers, at least 1";
+            }
+            options.jobs = *jobs;
+            return "";
+        }
+        case ReportOptionId::kExclude:
+            if (value.empty()) {
+                return "--exclude needs a GLOB";
+            }
+            options.selection.excludes.emplace_back(value);
+            return "";
+        case ReportOptionId::kExtensions:
+            options.selection.extensions = SplitList(value);
+            if (options.selection.extensions.empty()) {
+                return "--extensions needs at least one extension";
+            }
+            for (std::string& extension : options.selection.extensions) {
+                if (extension.starts_with('.')) {
+                    extension.erase(0, 1);
+                }
+            }
+            return "";
+        case ReportOptionId::kHelp:
+            options.help = true;
+            return "";
+    }
+    return "";
+}
+
+}  // namespace
+
+bool AsksForReport(std::span<const char* const> arguments) {
+    for (const char* argument : arguments) {
+        const std::string_view text = argument;
+        if (text == "--") {
+            return false;
+        }
+        if (text == "--report") {
+            return true;
+        }
+    }
+    return false;
+}
+
+ReportParseResult ParseReportOptions(std::span<const char* const> arguments) {
+    ReportParseResult result;
+    bool optionsEnded = false;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string_view argument = arguments[index];
+        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+        if (isOption && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!isOption) {
+            result.options.paths.emplace_back(argument);
+            continue;
+        }
+        // "--name=value", "--name value" and, for short options, "-j8" are the same.
+        std::size_t split = argument.find('=');
+        if (argument.size() > 2 && argument[1] != '-' && split == std::string_view::npos) {
+            split = 2;
+        }
+        const std::string_view name = argument.substr(0, split);
+        const ReportOptionEntry* option = FindOption(name);
+        if (option == nullptr) {
+            result.error = "unknown report option '" + std::string(name) + "'";
+            return result;
+        }
+        std::optional<std::string_view> value;
+        if (split != std::string_view::npos) {
+            value = argument.substr(split + (argument[split] == '=' ? 1 : 0));
+        } else if (!option->valueName.empty() && index + 1 < arguments.size()) {
+            value = arguments[++index];
+        }
+        if (option->valueName.empty() && value) {
+            result.error = "option '" + std::string(name) + "' takes no value";
+            return result;
+        }
+        if (!option->valueName.empty() && !value) {
+            result.error = "option '" + std::string(name) + "' needs a value (" +
+                           std::string(option->valueName) + ")";
+            return result;
+        }
+        result.error = Apply(*option, value.value_or(""), result.options);
+        if (!result.error.empty()) {
+            return result;
+        }
+    }
+    if (result.options.paths.empty() && !result.options.help) {
+        result.error = "--report needs at least one file or folder (PATH)";
+    }
+    return result;
+}
+
+std::string FormatReportUsage() {
+    std::string options;
+    for (const ReportOptionEntry& option : kOptions) {
+        options += "    ";
+        if (!option.shortName.empty()) {
+            options += std::string(option.shortName) + ", ";
+        }
+        options += std::string(option.name);
+        if (!option.valueName.empty()) {
+            options += " " + std::string(option.valueName);
+        }
+        options += "\n" + Wrap(option.description, "        ");
+    }
+    return "NAME\n"
+           "    quillmoss --report - every function of C and C++ files and folders\n\n"
+           "SYNOPSIS\n"
+           "    quillmoss --report [--format F] [--threshold LIST] [--warnings-only] [-j N]\n"
+           "                       [--exclude GLOB] [--extensions LIST] PATH...\n\n"
+           "DESCRIPTION\n"
+           "    Finds every function definition in the files named and in the C and C++\n"
+           "    files of the folders named, and lists each with its figures: ccm, the\n"
+           "    value quillmoss gives for the function's lines; ccn, the McCabe count;\n"
+           "    nloc, its lines of code; params; depth, its deepest nesting of braces.\n"
+           "    A comment 'quillmoss: ignore' (or 'quillmoss: ignore ccn nloc') in or\n"
+           "    right above a function keeps it out of the warnings.\n\n"
+           "OPTIONS\n" +
+           options +
+           "\nEXIT STATUS\n"
+           "    0   every file was reported and no function is above a threshold\n"
+           "    1   a function is above a threshold\n"
+           "    2   usage error\n"
+           "    3   a file was skipped (told on standard error), and no function is above\n"
+           "        a threshold\n\n"
+           "EXAMPLES\n"
+           "    quillmoss --report src\n"
+           "    quillmoss --report --format warnings --threshold ccn=15 --exclude 'test*' .\n";
+}
+
+}  // namespace cli

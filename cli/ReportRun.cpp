@@ -1,0 +1,119 @@
+#include "cli/ReportRun.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "host/WalkStack.h"
+#include "platform/Stack.h"
+#include "report/ReportRun.h"
+
+namespace cli {
+namespace {
+
+constexpr int kExitPastThreshold = 1;
+constexpr int kExitSkipped = 3;
+
+// Runs shorter than this show no progress.
+constexpr auto kProgressAfter = std::chrono::seconds(1);
+
+// A line on standard error that a terminal overwrites as the run goes on; never in a pipe.
+class CProgressLine {
+public:
+    CProgressLine()
+        : m_shown(isatty(STDERR_FILENO) == 1), m_start(std::chrono::steady_clock::now()) {}
+    ~CProgressLine() { Clear(); }
+    CProgressLine(const CProgressLine&) = delete;
+    CProgressLine& operator=(const CProgressLine&) = delete;
+
+    void Show(const report::ReportProgress& progress) {
+        if (!m_shown || std::chrono::steady_clock::now() - m_start < kProgressAfter) {
+            return;
+        }
+        std::fprintf(stderr, "\r\033[Kquillmoss: %zu/%zu files, %zu functions", progress.filesDone,
+                     progress.filesTotal, progress.functionsFound);
+        m_written = true;
+    }
+
+    // Takes the line away, so that a note can stand on a line of its own.
+    void Clear() {
+        if (m_written) {
+            std::fputs("\r\033[K", stderr);
+            m_written = false;
+        }
+    }
+
+private:
+    bool m_shown;
+    bool m_written = false;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+// Half the stack of a worker thread: threads take the soft RLIMIT_STACK as their stack
+// when it is finite (pthread_create(3)). A walk that needs no more runs on the worker's
+// own stack, which spares the check of the stack left for each of thousands of functions.
+std::size_t WorkerStackBudget() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return 0;
+    }
+    return static_cast<std::size_t>(limit.rlim_cur / 2);
+}
+
+}  // namespace
+
+int RunReport(const ReportOptions& options) {
+    std::ios::sync_with_stdio(false);
+    const report::FoundFiles found = report::FindSourceFiles(options.paths, options.selection);
+    for (const std::string& problem : found.problems) {
+        std::fprintf(stderr, "quillmoss: %s\n", problem.c_str());
+    }
+
+    report::ReportSettings settings;
+    settings.thresholds = options.thresholds;
+    settings.workers =
+        options.jobs != 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
+    settings.runWithStack = [budget = WorkerStackBudget()](std::string_view text,
+                                                           const std::function<void()>& walk) {
+        const std::size_t needed = WalkStackFor(text);
+        if (needed <= budget) {
+            walk();
+        } else {
+            platform::RunWithStack(needed, walk);
+        }
+    };
+    CProgressLine progress;
+    settings.progress = [&progress](const report::ReportProgress& now) { progress.Show(now); };
+
+    const std::unique_ptr<report::CReportWriter> writer = report::MakeReportWriter(
+        options.format, std::cout, {options.thresholds, options.warningsOnly});
+    const report::ReportSummary summary =
+        report::RunReport(found.files, settings, [&](const report::FileReport& file) {
+            if (!file.problem.empty()) {
+                std::cout.flush();
+                progress.Clear();
+                std::fprintf(stderr, "quillmoss: skipped '%s': %s\n", file.path.c_str(),
+                             file.problem.c_str());
+            }
+            writer->File(file);
+        });
+    report::ReportSummary told = summary;
+    told.files += found.problems.size();
+    told.skipped += found.problems.size();
+    writer->End(told);
+    std::cout.flush();
+
+    if (!std::cout) {
+        std::fputs("quillmoss: the report could not be written to standard output\n", stderr);
+        return summary.past > 0 ? kExitPastThreshold : kExitSkipped;
+    }
+    if (summary.past > 0) {
+        return kExitPastThreshold;
+    }
+    return told.skipped > 0 ? kExitSkipped : 0;
+}
+
+}  // namespace cli

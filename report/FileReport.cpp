@@ -1,0 +1,134 @@
+#include "report/FileReport.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+
+#include "report/TextEscape.h"
+
+namespace report {
+namespace {
+
+std::uint32_t LineAt(std::string_view text, std::size_t offset) {
+    return static_cast<std::uint32_t>(
+               std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n')) +
+           1;
+}
+
+// Why `text` is no C or C++ text, or empty.
+std::string TextProblem(std::string_view text) {
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return "holds a NUL byte on line " + std::to_string(LineAt(text, nul)) +
+               ": not a text file";
+    }
+    if (const std::size_t bad = FirstNonUtf8(text); bad < text.size()) {
+        return "is not UTF-8 text (line " + std::to_string(LineAt(text, bad)) + ")";
+    }
+    return "";
+}
+
+struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Reads all of `path`; false with `problem` set when it cannot.
+bool ReadWhole(const std::string& path, std::string& bytes, std::string& problem) {
+    const std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    char buffer[1 << 16];
+    while (true) {
+        const std::size_t read = std::fread(buffer, 1, sizeof buffer, file.get());
+        bytes.append(buffer, read);
+        if (bytes.size() > kLargestFile) {
+            problem = "larger than " + std::to_string(kLargestFile >> 20U) +
+                      " MiB, the most that is read of one file";
+            return false;
+        }
+        if (read < sizeof buffer) {
+            break;
+        }
+    }
+    if (std::ferror(file.get()) != 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string_view LinesOf(std::string_view text, std::uint32_t first, std::uint32_t last) {
+    std::size_t begin = 0;
+    for (std::uint32_t line = 1; line < first && begin != std::string_view::npos; ++line) {
+        begin = text.find('\n', begin);
+        begin = begin == std::string_view::npos ? begin : begin + 1;
+    }
+    if (begin == std::string_view::npos) {
+        return {};
+    }
+    std::size_t end = begin;
+    for (std::uint32_t line = first; line <= last && end < text.size(); ++line) {
+        const std::size_t lineEnd = text.find('\n', end);
+        end = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
+    }
+    return text.substr(begin, end - begin);
+}
+
+FileReport ReportText(std::string path, std::string_view text, const Thresholds& thresholds,
+                      const StackRunner& runWithStack) {
+    FileReport report;
+    report.path = std::move(path);
+    report.problem = TextProblem(text);
+    if (!report.problem.empty()) {
+        return report;
+    }
+    ScanResult scan = ScanFunctions(text);
+    if (!scan.problem.empty()) {
+        report.problem = std::move(scan.problem);
+        return report;
+    }
+    // Functions come in the order of the text, so the line search goes on where the last
+    // one ended.
+    std::size_t lineStart = 0;
+    std::uint32_t lineNumber = 1;
+    for (FoundFunction& function : scan.functions) {
+        const std::string_view rest = text.substr(lineStart);
+        const std::string_view lines =
+            LinesOf(rest, function.start - lineNumber + 1, function.end - lineNumber + 1);
+        lineStart = static_cast<std::size_t>(lines.data() - text.data());
+        lineNumber = function.start;
+        function.figures[Index(Metric::kCcm)] = FunctionValue(lines, runWithStack);
+        const MetricSet past = thresholds.Past(function.figures, function.ignored);
+        report.functions.push_back({std::move(function), past});
+    }
+    return report;
+}
+
+FileReport ReportFile(const std::string& path, const Thresholds& thresholds,
+                      const StackRunner& runWithStack) {
+    std::string bytes;
+    std::string problem;
+    if (!ReadWhole(path, bytes, problem)) {
+        FileReport report;
+        report.path = path;
+        report.problem = "cannot read: " + problem;
+        return report;
+    }
+    try {
+        return ReportText(path, bytes, thresholds, runWithStack);
+    } catch (const std::bad_alloc&) {
+        return {path, {}, "out of memory"};
+    } catch (const std::exception& exception) {
+        // A walk that could not get the stack it needs, say.
+        return {path, {}, exception.what()};
+    }
+}
+
+}  // namespace report

@@ -1,0 +1,45 @@
+// One file of the report: read, checked, its functions found and given their figures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/FunctionScanner.h"
+#include "report/FunctionValue.h"
+#include "report/Thresholds.h"
+
+namespace report {
+
+struct ReportedFunction {
+    FoundFunction function;  // its figures include ccm
+    MetricSet past = 0;      // the metrics above their threshold, ignored ones left out
+};
+
+struct FileReport {
+    std::string path;
+    std::vector<ReportedFunction> functions;
+    // Why the file was skipped ("holds NUL bytes: not a text file"); its functions are
+    // then not reported.
+    std::string problem;
+};
+
+// Files larger than this are skipped: no source file is, and reading one whole would
+// bound the report's memory by it.
+constexpr std::uint64_t kLargestFile = std::uint64_t{64} * 1024 * 1024;
+
+// The bytes of lines `first` to `last` of `text` (1-based), line ends included, as an
+// editor selects them: what `quillmoss --lines FIRST-LAST` analyses.
+std::string_view LinesOf(std::string_view text, std::uint32_t first, std::uint32_t last);
+
+// The functions of `text` with all their figures; `problem` is set when it cannot be
+// scanned or is not text.
+FileReport ReportText(std::string path, std::string_view text, const Thresholds& thresholds,
+                      const StackRunner& runWithStack);
+
+// Reads and reports the file at `path`.
+FileReport ReportFile(const std::string& path, const Thresholds& thresholds,
+                      const StackRunner& runWithStack);
+
+}  // namespace report

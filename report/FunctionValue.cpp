@@ -1,0 +1,22 @@
+#include "report/FunctionValue.h"
+
+#include <string>
+
+#include "analysis/Node.h"
+#include "analysis/Parser.h"
+#include "graph/GraphBuilder.h"
+
+namespace report {
+
+std::int32_t FunctionValue(std::string_view text, const StackRunner& runWithStack) {
+    const NodeListRelease release;
+    const std::string copy(text);
+    const auto length = static_cast<std::int32_t>(copy.size());
+    CParser parser;
+    runWithStack(text, [&] { parser.Parse(copy, length); });
+    CGraphBuilder builder;
+    runWithStack(text, [&] { builder.Build(); });
+    return builder.GetComplexity();
+}
+
+}  // namespace report

@@ -1,0 +1,41 @@
+// The report over many files: workers that each take the next file, and the files handed
+// on in the order given, whatever the number of workers.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "report/FileReport.h"
+#include "report/FunctionValue.h"
+#include "report/Thresholds.h"
+
+namespace report {
+
+struct ReportProgress {
+    std::size_t filesDone = 0;
+    std::size_t filesTotal = 0;
+    std::size_t functionsFound = 0;
+};
+
+struct ReportSettings {
+    Thresholds thresholds;
+    std::size_t workers = 1;  // at least 1
+    StackRunner runWithStack = [](std::string_view, const std::function<void()>& walk) { walk(); };
+    // Called on the calling thread about ten times a second while it waits for a file.
+    std::function<void(const ReportProgress&)> progress;
+};
+
+struct ReportSummary {
+    std::size_t files = 0;
+    std::size_t skipped = 0;  // files with a problem
+    std::size_t functions = 0;
+    std::size_t past = 0;  // functions above a threshold
+};
+
+// Reports `files` one by one to `sink`, on the calling thread and in their order.
+ReportSummary RunReport(const std::vector<std::string>& files, const ReportSettings& settings,
+                        const std::function<void(const FileReport&)>& sink);
+
+}  // namespace report

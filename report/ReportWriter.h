@@ -1,0 +1,46 @@
+// The report's formats: a writer takes the files in order and writes them to a stream.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "report/FileReport.h"
+#include "report/ReportRun.h"
+#include "report/Thresholds.h"
+
+namespace report {
+
+enum class ReportFormat : std::uint8_t { kTable, kCsv, kJson, kCheckstyle, kSarif, kWarnings };
+
+// "table", "csv", "json", "checkstyle", "sarif", "warnings".
+std::optional<ReportFormat> FormatNamed(std::string_view name);
+
+struct WriterSettings {
+    Thresholds thresholds;
+    bool warningsOnly = false;  // list only the functions above a threshold
+};
+
+class CReportWriter {
+public:
+    CReportWriter() = default;
+    virtual ~CReportWriter() = default;
+    CReportWriter(const CReportWriter&) = delete;
+    CReportWriter& operator=(const CReportWriter&) = delete;
+
+    // Each file once, in the report's order; files with a problem are left out of every
+    // format (the command tells them on standard error).
+    virtual void File(const FileReport& file) = 0;
+    virtual void End(const ReportSummary& summary) = 0;
+};
+
+std::unique_ptr<CReportWriter> MakeReportWriter(ReportFormat format, std::ostream& out,
+                                                const WriterSettings& settings);
+
+// "'ns::f' has ccm 14 (threshold 10)": what the warning formats say of a function past one.
+std::string WarningText(const ReportedFunction& reported, Metric metric,
+                        const Thresholds& thresholds);
+
+}  // namespace report

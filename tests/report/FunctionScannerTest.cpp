@@ -1,0 +1,113 @@
+// Finding functions: each kind of definition, what is skipped, and the #if branches.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/FunctionScanner.h"
+
+namespace {
+
+// "name start line end" per function, in order.
+std::vector<std::string> Found(const std::string& text) {
+    const report::ScanResult scan = report::ScanFunctions(text);
+    std::vector<std::string> found;
+    if (!scan.problem.empty()) {
+        found.push_back("problem: " + scan.problem);
+    }
+    for (const report::FoundFunction& function : scan.functions) {
+        found.push_back(function.name + " " + std::to_string(function.start) + " " +
+                        std::to_string(function.line) + " " + std::to_string(function.end));
+    }
+    return found;
+}
+
+struct ScanCase {
+    const char* what;
+    const char* text;
+    std::vector<std::string> found;
+};
+
+const ScanCase kCases[] = {
+    {"free function", "int f(int a)\n{\n  return a;\n}\n", {"f 1 1 4"}},
+    {"return type on its own line", "static int\nf (void)\n{\n}\n", {"f 1 2 4"}},
+    {"template header",
+     "template <typename T,\n  typename U>\nT max(T a, U b) { return a; }\n",
+     {"max 1 3 3"}},
+    {"members in a class body",
+     "class C : public B {\npublic:\n  C() : m_a(1), m_b{2} {}\n  ~C() {}\n"
+     "  int Get() const { return m_a; }\n  void Set(int);\n  int m_a; int m_b;\n};\n",
+     {"C::C 3 3 3", "C::~C 4 4 4", "C::Get 5 5 5"}},
+    {"out-of-class definition in a namespace",
+     "namespace ns {\nvoid C::Run()\n{\n}\n}  // namespace ns\n",
+     {"ns::C::Run 2 2 4"}},
+    {"nested and anonymous namespaces, extern C",
+     "namespace a::b {\nnamespace {\nextern \"C\" {\nint g() { return 0; }\n}\n}\n}\n",
+     {"a::b::g 4 4 4"}},
+    {"operators",
+     "struct S {\n  bool operator()(int a) const { return a; }\n"
+     "  S& operator=(const S&) { return *this; }\n  operator bool() const { return true; }\n};\n"
+     "bool operator<(S, S) { return false; }\n",
+     {"S::operator() 2 2 2", "S::operator= 3 3 3", "S::operator bool 4 4 4", "operator< 6 6 6"}},
+    {"old-style C", "int\nadd(a, b)\n  int a;\n  char *b;\n{\n  return a;\n}\n", {"add 1 2 7"}},
+    {"lambdas and local classes stay in their function",
+     "void f() {\n  auto g = [](int x) { return x; };\n  struct L { void h() {} };\n}\n",
+     {"f 1 1 4"}},
+    {"initialisers and enums are no functions",
+     "int a[] = {1, 2};\nenum E { kA, kB };\nauto l = [] { return 1; };\nint g() { return 0; }\n",
+     {"g 4 4 4"}},
+    {"braces in comments, strings, characters and raw strings",
+     "// {\n/* } { */\nvoid f() {\n  const char* s = \"}\";\n  char c = '{';\n"
+     "  auto r = R\"x(\n}\n)x\";\n}\n",
+     {"f 3 3 9"}},
+    {"a line continuation in a comment", "// not code \\\n{\nvoid f() {}\n", {"f 3 3 3"}},
+    {"digit separators are no character literals",
+     "int f() { return 1'000; }\nint g() {}\n",
+     {"f 1 1 1", "g 2 2 2"}},
+    {"a header split across #if branches is found once and whole",
+     "#ifdef WIDE\nint f(int a, int b) {\n#else\nint f(int a) {\n#endif\n  return a;\n}\n",
+     {"f 2 2 7"}},
+    {"a function in each branch of an #if group",
+     "namespace n {\n#ifdef _WIN32\nvoid f() { win(); }\n#else\nvoid f() { posix(); }\n#endif\n}\n",
+     {"n::f 3 3 3", "n::f 5 5 5"}},
+    {"braces that pair across two groups testing one macro both ways",
+     "#ifndef SHARED\n# define EXTERN extern\n#else\nstruct g\n{\n#endif\n  int a;\n"
+     "#if defined SHARED\n};\n#endif\nint f(void) {\n}\n",
+     {"f 11 11 12"}},
+    {"#if 0 is dead code", "#if 0\nvoid old() {}\n#else\nvoid now() {}\n#endif\n", {"now 4 4 4"}},
+    {"a macro without a semicolon before a namespace or a function",
+     "PUSH_WARNINGS(4251)\nnamespace n {\nhidden_def (x)\nint g(void) {}\n}\n",
+     {"n::g 4 4 4"}},
+    {"a name in parentheses, and old-style parameters that point to functions",
+     "wint_t\n(towupper_l) (wint_t c)\n{\n}\n"
+     "int\nonce (control, routine)\n  int *control;\n  void (*routine) (void);\n{\n}\n",
+     {"towupper_l 1 2 4", "once 5 6 10"}},
+    {"a block that a macro makes a function of ends its statement",
+     "PARSER\n(,\n  if (a) { x = 1; }\n)\nint g(void) {}\n",
+     {"g 5 5 5"}},
+    {"braces inside a constructor's initialiser arguments",
+     "struct D {\n  D() : B({}, 1),\n      m(T{}) {}\n};\n",
+     {"D::D 2 2 3"}},
+    {"unbalanced closing brace",
+     "void f() {}\n}\n",
+     {"problem: unbalanced braces: the '}' on line 2 closes nothing"}},
+    {"unclosed brace",
+     "void f() {\n",
+     {"problem: unbalanced braces: the '{' on line 1 is never closed"}},
+    {"a comment that never ends",
+     "void f() {}\n/* open\n",
+     {"problem: a comment that never ends (opened on line 2)"}},
+    {"a raw string that never ends",
+     "auto s = R\"(\n",
+     {"problem: a raw string that never ends (opened on line 1)"}},
+};
+
+class FunctionScannerTest : public testing::TestWithParam<ScanCase> {};
+
+TEST_P(FunctionScannerTest, FindsEachDefinitionWithItsLines) {
+    EXPECT_EQ(Found(GetParam().text), GetParam().found) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FunctionScannerTest, testing::ValuesIn(kCases));
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The report over a folder: the walk, the order of the output whatever the number of
+// workers, and bad files told one by one while the rest is reported.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/ReportRun.h"
+#include "report/ReportWriter.h"
+#include "report/SourceFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReportRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_root = fs::temp_directory_path() / ("quillmoss-report-" + std::to_string(getpid()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "src" / "deep");
+        Write("src/a.c", "int a(void)\n{\n  return 1;\n}\n");
+        Write("src/b.cpp", "namespace n {\nint b(int x) { if (x) { return 1; } return 0; }\n}\n");
+        Write("src/deep/c.h", "inline int c() { return 2; }\n");
+        Write("src/notes.txt", "void not_source() {}\n");
+        Write("src/nul.c", std::string("void f() {}\n\0", 13));
+        Write("src/latin1.c", "/* caf\xE9 */\nvoid f() {}\n");
+        Write("src/open.c", "void f() {\n");
+        for (int index = 0; index < 20; ++index) {
+            Write("src/many" + std::to_string(100 + index) + ".c",
+                  "int m" + std::to_string(index) + "(int a, int b) { return a && b; }\n");
+        }
+        fs::create_directory_symlink(m_root / "src", m_root / "src" / "deep" / "loop");
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(m_root / name, std::ios::binary) << bytes;
+    }
+
+    // The JSON report and the problems of a run with `workers`, as the sink saw them.
+    std::string Report(std::size_t workers, std::vector<std::string>& problems) const {
+        report::FileSelection selection;
+        selection.excludes = {"many11*"};
+        const report::FoundFiles found =
+            report::FindSourceFiles({(m_root / "src").string()}, selection);
+        report::ReportSettings settings;
+        settings.workers = workers;
+        std::ostringstream out;
+        const auto writer = report::MakeReportWriter(report::ReportFormat::kJson, out, {});
+        const report::ReportSummary summary =
+            report::RunReport(found.files, settings, [&](const report::FileReport& file) {
+                if (!file.problem.empty()) {
+                    problems.push_back(fs::path(file.path).filename().string() + ": " +
+                                       file.problem);
+                }
+                writer->File(file);
+            });
+        writer->End(summary);
+        return out.str();
+    }
+
+    fs::path m_root;
+};
+
+TEST_F(ReportRunTest, GivesTheSameReportWhateverTheNumberOfWorkers) {
+    std::vector<std::string> oneProblems;
+    const std::string one = Report(1, oneProblems);
+    for (const std::size_t workers : {2U, 8U, 32U}) {
+        std::vector<std::string> problems;
+        EXPECT_EQ(Report(workers, problems), one) << workers << " workers";
+        EXPECT_EQ(problems, oneProblems);
+    }
+    // Name order, the folder walked once although a link leads back into it, the glob and
+    // the extensions applied.
+    const std::string src = (m_root / "src").string();
+    EXPECT_LT(one.find(src + "/a.c"), one.find(src + "/b.cpp"));
+    EXPECT_LT(one.find(src + "/b.cpp"), one.find(src + "/deep/c.h"));
+    EXPECT_EQ(one.find("/loop/"), std::string::npos);
+    EXPECT_EQ(one.find("notes.txt"), std::string::npos);
+    EXPECT_EQ(one.find("many110"), std::string::npos);
+    EXPECT_NE(one.find("many109"), std::string::npos);
+    // The analysis works by lines: an if on the function's one line adds nothing to ccm.
+    EXPECT_NE(one.find("\"name\": \"n::b\", \"start\": 2, \"line\": 2, \"end\": 2, \"ccm\": 1, "
+                       "\"ccn\": 2, \"nloc\": 1, \"params\": 1, \"depth\": 1"),
+              std::string::npos)
+        << one;
+}
+
+TEST_F(ReportRunTest, TellsEachBadFileAndReportsTheRest) {
+    std::vector<std::string> problems;
+    const std::string json = Report(4, problems);
+    const std::vector<std::string> expected{
+        "latin1.c: is not UTF-8 text (line 1)",
+        "nul.c: holds a NUL byte on line 2: not a text file",
+        "open.c: unbalanced braces: the '{' on line 1 is never closed",
+    };
+    EXPECT_EQ(problems, expected);
+    EXPECT_NE(json.find("\"name\": \"c\""), std::string::npos);
+}
+
+TEST(SourceFilesTest, TellsAPathThatCannotBeRead) {
+    const report::FoundFiles found = report::FindSourceFiles({"/nonexistent/quillmoss"}, {});
+    EXPECT_TRUE(found.files.empty());
+    ASSERT_EQ(found.problems.size(), 1U);
+    EXPECT_EQ(found.problems[0], "cannot read '/nonexistent/quillmoss': No such file or directory");
+}
+
+}  // namespace

@@ -41,6 +41,7 @@ void FailLoad(DWORD error, std::string words) {
 }
 
 HINSTANCE ProgramModule() {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the system hands the address over as a number
     return platform::ModuleOf(reinterpret_cast<const void*>(getauxval(AT_PHDR)));
 }
 
@@ -71,7 +72,9 @@ BOOL AttachLinkedModules() {
     for (auto& [module, record] : ModuleTable()) {
         if (record.entry != nullptr && !record.attached && record.loads == 0) {
             record.attached = record.entry(module, DLL_PROCESS_ATTACH) != FALSE;
-            all = all && record.attached;
+            if (!record.attached) {
+                all = FALSE;
+            }
         }
     }
     return all;
@@ -142,7 +145,7 @@ HMODULE LoadLibraryEx(LPCSTR path, HANDLE /*reserved*/, DWORD flags) {
     }
     link_map* map = nullptr;
     dlinfo(library, RTLD_DI_LINKMAP, &map);
-    const HINSTANCE module = platform::ModuleOf(map != nullptr ? map->l_ld : nullptr);
+    HINSTANCE module = platform::ModuleOf(map != nullptr ? map->l_ld : nullptr);
     auto& record = ModuleTable()[module];
     record.library = library;
     ++record.loads;

@@ -91,7 +91,7 @@ int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int size) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const HRSRC found = FindResource(module, MAKEINTRESOURCE(static_cast<WORD>(id)), RT_STRING);
+    HRSRC found = FindResource(module, MAKEINTRESOURCE(static_cast<WORD>(id)), RT_STRING);
     if (found == nullptr) {
         buffer[0] = '\0';
         return 0;

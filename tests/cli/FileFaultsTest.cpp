@@ -244,6 +244,8 @@ TEST_F(FileFaults, ConcurrentRunsIntoOneDirectoryLeaveTheFilesOfOneRun) {
     std::vector<std::thread> runs;
     // All made before the first thread starts: a thread reads the vector while it runs.
     std::vector<std::unique_ptr<CTempDirectory>> streams;
+    streams.reserve(kRuns);
+    runs.reserve(kRuns);
     for (int run = 0; run < kRuns; ++run) {
         streams.push_back(std::make_unique<CTempDirectory>());
     }

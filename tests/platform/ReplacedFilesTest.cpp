@@ -13,7 +13,7 @@ namespace {
 class ReplacedFilesTest : public ::testing::Test {
 protected:
     std::filesystem::path File(const std::string& name, long long bytes) {
-        const std::filesystem::path path = m_directory.Path() / name;
+        std::filesystem::path path = m_directory.Path() / name;
         std::ofstream(path) << std::string(static_cast<std::size_t>(bytes), 'x');
         return path;
     }

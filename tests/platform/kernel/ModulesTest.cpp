@@ -18,7 +18,7 @@ std::string String(HINSTANCE module, UINT id, int size = 256) {
 }
 
 std::string Resource(HINSTANCE module, WORD id, LPCSTR type) {
-    const HRSRC found = FindResource(module, MAKEINTRESOURCE(id), type);
+    HRSRC found = FindResource(module, MAKEINTRESOURCE(id), type);
     if (found == nullptr) {
         return "<none>";
     }

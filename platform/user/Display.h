@@ -1,0 +1,16 @@
+// The display that windows appear on, chosen once, when the first window is made:
+// QUILLMOSS_DISPLAY=x11 or =headless decides; otherwise X11 when DISPLAY is set and the
+// server accepts the connection, headless when not.
+#pragma once
+
+namespace platform {
+
+enum class DisplayKind { Headless, X11 };
+
+// Chooses the display now if that has not happened yet.
+DisplayKind CurrentDisplay();
+// Why X11 was wanted and not used, in one line for the user ("cannot open display :5"),
+// or empty when X11 is in use or was never wanted.
+const char* DisplayFallbackReason();
+
+}  // namespace platform

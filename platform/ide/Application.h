@@ -9,7 +9,7 @@
 inline constexpr IID IID_IApplication = {
     0xF59298A2, 0x33AC, 0x4296, {0x8D, 0xBC, 0xE3, 0xD9, 0x10, 0xB7, 0x0F, 0x43}};
 
-struct IApplication : public IDispatch {
+struct IApplication : IDispatch {
     // Turns the IDE's modeless windows off (false) or on again (true) around a modal run.
     virtual HRESULT EnableModeless(VARIANT_BOOL enable) = 0;
     // The active document, or null when no document is open.
@@ -27,6 +27,9 @@ struct IApplication : public IDispatch {
                                VARIANT_BOOL* added) = 0;
     // Places a toolbar button for a command that AddCommand added.
     virtual HRESULT AddCommandBarButton(LONG buttonType, BSTR commandName, LONG cookie) = 0;
+
+protected:
+    ~IApplication() = default;
 };
 
 // AddCommandBarButton's button types.

@@ -8,7 +8,7 @@
 inline constexpr IID IID_IApplicationEvents = {
     0x555DEE66, 0x86D0, 0x4493, {0x82, 0x30, 0xC7, 0x19, 0x20, 0x75, 0x1C, 0x38}};
 
-struct IApplicationEvents : public IDispatch {
+struct IApplicationEvents : IDispatch {
     virtual HRESULT BeforeBuildStart() = 0;
     virtual HRESULT BuildFinish(LONG errors, LONG warnings) = 0;
     virtual HRESULT BeforeApplicationShutDown() = 0;
@@ -21,6 +21,9 @@ struct IApplicationEvents : public IDispatch {
     virtual HRESULT WorkspaceOpen() = 0;
     virtual HRESULT WorkspaceClose() = 0;
     virtual HRESULT NewWorkspace() = 0;
+
+protected:
+    ~IApplicationEvents() = default;
 };
 
 // The events' dispatch ids, in slot order.

@@ -8,8 +8,11 @@
 inline constexpr IID IID_IDebuggerEvents = {
     0xE90350D3, 0x4537, 0x46D3, {0x89, 0xDD, 0xC6, 0x8B, 0xE5, 0x79, 0x45, 0x35}};
 
-struct IDebuggerEvents : public IDispatch {
+struct IDebuggerEvents : IDispatch {
     virtual HRESULT BreakpointHit(IDispatch* breakpoint) = 0;
+
+protected:
+    ~IDebuggerEvents() = default;
 };
 
 inline constexpr DISPID DISPID_BreakpointHit = 1;

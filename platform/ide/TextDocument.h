@@ -8,7 +8,10 @@
 inline constexpr IID IID_ITextDocument = {
     0x4BDCB0A2, 0xAA0D, 0x4058, {0x81, 0x93, 0xBD, 0x2D, 0xC9, 0xBF, 0x3D, 0xE7}};
 
-struct ITextDocument : public IDispatch {
+struct ITextDocument : IDispatch {
     // The document's selection, always given for a text document.
     virtual HRESULT get_Selection(IDispatch** selection) = 0;
+
+protected:
+    ~ITextDocument() = default;
 };

@@ -7,8 +7,11 @@
 inline constexpr IID IID_ITextSelection = {
     0x4BBAEFF5, 0x5C75, 0x47A7, {0x9C, 0xE1, 0xB9, 0x5F, 0x08, 0xEC, 0xD1, 0x2B}};
 
-struct ITextSelection : public IDispatch {
+struct ITextSelection : IDispatch {
     // The selected text; empty when nothing is selected, a failure code when it cannot
     // be read. The caller frees the string.
     virtual HRESULT get_Text(BSTR* text) = 0;
+
+protected:
+    ~ITextSelection() = default;
 };

@@ -1,5 +1,6 @@
 #include "platform/mfc/ModuleState.h"
 
+#include "platform/kernel/Interlocked.h"
 #include "platform/kernel/Modules.h"
 #include "platform/mfc/WinApp.h"
 

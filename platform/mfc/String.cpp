@@ -18,7 +18,8 @@ CString::CString(LPCSTR text) : m_text(text == nullptr ? "" : text) {}
 
 CString::CString(LPCSTR text, int length)
     : m_text(text == nullptr || length <= 0 ? std::string()
-                                            : std::string(text, static_cast<std::size_t>(length))) {}
+                                            : std::string(text, static_cast<std::size_t>(length))) {
+}
 
 CString::CString(char character, int repeat)
     : m_text(repeat > 0 ? static_cast<std::size_t>(repeat) : 0, character) {}

@@ -7,7 +7,7 @@
 namespace cli {
 namespace {
 
-constexpr std::array<OptionEntry, 6> kOptions{{
+constexpr std::array<OptionEntry, 8> kOptions{{
     {OptionId::kOut, "--out", "", "DIR",
      "Write the files into DIR, which stands for the root of drive C: (default: the "
      "working directory). DIR must exist and be writable."},
@@ -22,6 +22,13 @@ constexpr std::array<OptionEntry, 6> kOptions{{
     {OptionId::kNoDumps, "--no-dumps", "", "",
      "Do not write nodes.txt and tree.txt, which can take gigabytes for deeply nested "
      "code; those of an earlier run are removed."},
+    {OptionId::kDialog, "--dialog", "", "",
+     "After the run, show the value in the result dialog on the desktop (the message 'Select "
+     "a function' for empty input) and wait until it is closed. Without a display a line "
+     "on standard error says so, and the rest is done as without this option."},
+    {OptionId::kDialogPng, "--dialog-png", "", "FILE",
+     "After the run, paint the result dialog (or the message for empty input) into FILE as "
+     "a PNG picture, without any display."},
     {OptionId::kHelp, "--help", "-h", "", "Print this text and exit."},
 }};
 
@@ -87,6 +94,15 @@ std::string Apply(const OptionEntry& option, std::string_view value, Options& op
             return "";
         case OptionId::kNoDumps:
             options.noDumps = true;
+            return "";
+        case OptionId::kDialog:
+            options.dialog = true;
+            return "";
+        case OptionId::kDialogPng:
+            if (value.empty()) {
+                return "--dialog-png needs a file";
+            }
+            options.dialogPng = value;
             return "";
         case OptionId::kHelp:
             options.help = true;

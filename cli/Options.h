@@ -12,7 +12,7 @@
 
 namespace cli {
 
-enum class OptionId { kOut, kLines, kWait, kNoPicture, kNoDumps, kHelp };
+enum class OptionId { kOut, kLines, kWait, kNoPicture, kNoDumps, kDialog, kDialogPng, kHelp };
 
 struct OptionEntry {
     OptionId id;
@@ -33,6 +33,8 @@ struct Options {
     std::uint32_t waitSeconds = kDefaultWaitSeconds;
     bool noPicture = false;
     bool noDumps = false;
+    bool dialog = false;      // show the result in the dialog on the display
+    std::string dialogPng;    // paint the result dialog headless into this file
     std::string input = "-";  // "-": standard input
     bool help = false;
 };

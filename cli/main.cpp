@@ -13,6 +13,7 @@
 #include "cli/Options.h"
 #include "cli/OutputDirectory.h"
 #include "cli/PictureWait.h"
+#include "cli/ResultDialog.h"
 #include "cli/ValueReport.h"
 #include "host/Commands.h"
 #include "platform/ChildGroups.h"
@@ -38,6 +39,17 @@ int Fail(const std::string& message) {
 
 std::string DescribeLines(const cli::LineRange& range) {
     return "--lines " + std::to_string(range.first) + "-" + std::to_string(range.last);
+}
+
+// --dialog on the display, --dialog-png into its file; both when both are asked for.
+template <class MakeRequest>
+void ShowDialogs(const cli::Options& options, const MakeRequest& request) {
+    if (!options.dialogPng.empty()) {
+        cli::ShowDialog(request(options.dialogPng));
+    }
+    if (options.dialog) {
+        cli::ShowDialog(request(""));
+    }
 }
 
 // Everything is checked before the run, which is the first to write into DIR.
@@ -72,6 +84,8 @@ int Run(const cli::Options& options) {
         text = *selected;
     }
     if (text.empty()) {
+        ShowDialogs(options,
+                    [&](const std::string& png) { return cli::SelectFunctionMessage(png); });
         return Fail("Select a function");
     }
     constexpr std::int32_t kLongest = std::numeric_limits<std::int32_t>::max();
@@ -114,7 +128,12 @@ int Run(const cli::Options& options) {
     const bool colour = cli::ShouldColourValue();
     const std::string failure = RunAnalysis(
         text.data(), static_cast<std::int32_t>(text.size()),
-        [colour](std::int32_t value) { cli::PrintValue(value, colour); }, settings);
+        [&](std::int32_t value) {
+            cli::PrintValue(value, colour);
+            ShowDialogs(options,
+                        [&](const std::string& png) { return cli::ValueDialog(value, png); });
+        },
+        settings);
     if (!failure.empty()) {
         return Fail(failure);
     }

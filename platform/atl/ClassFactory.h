@@ -10,8 +10,7 @@
 #include "platform/atl/ThreadModel.h"
 #include "platform/com/Com.h"
 
-class CComClassFactory : public IClassFactory,
-                         public CComObjectRootEx<CComMultiThreadModel> {
+class CComClassFactory : public IClassFactory, public CComObjectRootEx<CComMultiThreadModel> {
 public:
     BEGIN_COM_MAP(CComClassFactory)
     COM_INTERFACE_ENTRY(IClassFactory)

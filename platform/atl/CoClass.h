@@ -24,8 +24,8 @@ public:
 
 // The class's entries: ProgID `progId`, version-independent ProgID `versionIndependent`,
 // description string `descriptionId`, threading model `flags` (THREADFLAGS_*).
-#define DECLARE_REGISTRY(x, progId, versionIndependent, descriptionId, flags)               \
-    static HRESULT UpdateRegistry(BOOL doRegister) {                                        \
-        return _Module.UpdateRegistryClass(GetObjectCLSID(), progId, versionIndependent,    \
-                                           descriptionId, flags, doRegister);               \
+#define DECLARE_REGISTRY(x, progId, versionIndependent, descriptionId, flags)            \
+    static HRESULT UpdateRegistry(BOOL doRegister) {                                     \
+        return _Module.UpdateRegistryClass(GetObjectCLSID(), progId, versionIndependent, \
+                                           descriptionId, flags, doRegister);            \
     }

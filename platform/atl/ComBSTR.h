@@ -2,6 +2,7 @@
 // empty one both have length 0.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -19,13 +20,13 @@ public:
     ~CComBSTR() { SysFreeString(m_str); }
 
     CComBSTR& operator=(const CComBSTR& other) {
-        if (this != &other) {
+        if (this != std::addressof(other)) {
             Attach(other.Copy());
         }
         return *this;
     }
     CComBSTR& operator=(CComBSTR&& other) noexcept {
-        if (this != &other) {
+        if (this != std::addressof(other)) {
             Attach(std::exchange(other.m_str, nullptr));
         }
         return *this;

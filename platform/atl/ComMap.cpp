@@ -10,8 +10,7 @@ HRESULT AtlInternalQueryInterface(void* object, const CComMapEntry* entries, REF
     if (IsEqualGUID(iid, IID_IUnknown)) {
         *out = entries[0].pfnCast(object);
     }
-    for (const CComMapEntry* entry = entries; *out == nullptr && entry->piid != nullptr;
-         ++entry) {
+    for (const CComMapEntry* entry = entries; *out == nullptr && entry->piid != nullptr; ++entry) {
         if (IsEqualGUID(iid, *entry->piid)) {
             *out = entry->pfnCast(object);
         }

@@ -30,6 +30,7 @@ void* AtlCastThroughBranch(void* object) {
 HRESULT AtlInternalQueryInterface(void* object, const CComMapEntry* entries, REFIID iid,
                                   void** out);
 
+// clang-format off
 #define BEGIN_COM_MAP(x)                                                                  \
 public:                                                                                   \
     using ComMapClass = x;                                                                \
@@ -44,7 +45,8 @@ public:                                                                         
         static const CComMapEntry entries[] = {
 #define COM_INTERFACE_ENTRY(x) {&IID_##x, &AtlCastToInterface<ComMapClass, x>},
 #define COM_INTERFACE_ENTRY2(x, x2) {&IID_##x, &AtlCastThroughBranch<ComMapClass, x, x2>},
-#define END_COM_MAP()    \
-    {nullptr, nullptr}}; \
-    return entries;      \
+#define END_COM_MAP()                                                                     \
+            {nullptr, nullptr}};                                                          \
+        return entries;                                                                   \
     }
+// clang-format on

@@ -32,15 +32,12 @@ struct ATL_OBJMAP_ENTRY {
     void (*pfnObjectMain)(bool starting);
 };
 
+// clang-format off
 #define BEGIN_OBJECT_MAP(x) static ATL_OBJMAP_ENTRY x[] = {
-#define OBJECT_ENTRY(clsid, x)                                                          \
-    {&(clsid),                                                                          \
-     &x::UpdateRegistry,                                                                \
-     &x::ClassFactoryCreatorClass::CreateInstance,                                      \
-     &x::CreatorClass::CreateInstance,                                                  \
-     &x::GetObjectDescription,                                                          \
-     &x::GetCategoryMap,                                                                \
-     {nullptr},                                                                         \
-     &x::ObjectMain},
-#define END_OBJECT_MAP() \
+#define OBJECT_ENTRY(clsid, x)                                                            \
+    {&(clsid), &x::UpdateRegistry, &x::ClassFactoryCreatorClass::CreateInstance,          \
+     &x::CreatorClass::CreateInstance, &x::GetObjectDescription, &x::GetCategoryMap,      \
+     {nullptr}, &x::ObjectMain},
+#define END_OBJECT_MAP()                                                                  \
     {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {nullptr}, nullptr}};
+// clang-format on

@@ -68,7 +68,7 @@ HRESULT CComTypeInfoHolder::Invoke(void* instance, DISPID id, WORD flags, DISPPA
                                    VARIANT* result, EXCEPINFO* exception, UINT* argumentError) {
     ITypeInfo* info = nullptr;
     HRESULT loaded = GetTI(&info);
-    return FAILED(loaded) ? loaded
-                          : DispInvoke(instance, info, id, flags, params, result, exception,
-                                       argumentError);
+    return FAILED(loaded)
+               ? loaded
+               : DispInvoke(instance, info, id, flags, params, result, exception, argumentError);
 }

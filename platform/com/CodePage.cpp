@@ -132,16 +132,16 @@ bool InputView(const Unit* input, int length, std::basic_string_view<Unit>* view
     if (input == nullptr || length < -1 || length == 0) {
         return false;
     }
-    *view = length == -1 ? std::basic_string_view<Unit>(
-                               input, std::char_traits<Unit>::length(input) + 1)
-                         : std::basic_string_view<Unit>(input, static_cast<std::size_t>(length));
+    *view = length == -1
+                ? std::basic_string_view<Unit>(input, std::char_traits<Unit>::length(input) + 1)
+                : std::basic_string_view<Unit>(input, static_cast<std::size_t>(length));
     return true;
 }
 
 }  // namespace
 
-int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, LPCSTR input, int length,
-                        LPWSTR output, int outputSize) {
+int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, LPCSTR input, int length, LPWSTR output,
+                        int outputSize) {
     std::string_view text;
     if (!KnownCodePage(codePage) || outputSize < 0 || !InputView(input, length, &text)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -150,9 +150,8 @@ int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, LPCSTR input, int length
     return CopyOut(platform::WideFromNarrow(text), output, outputSize);
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCWSTR input, int length,
-                        LPSTR output, int outputSize, LPCSTR /*defaultChar*/,
-                        BOOL* usedDefaultChar) {
+int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCWSTR input, int length, LPSTR output,
+                        int outputSize, LPCSTR /*defaultChar*/, BOOL* usedDefaultChar) {
     std::u16string_view text;
     if (!KnownCodePage(codePage) || outputSize < 0 || !InputView(input, length, &text)) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -50,9 +50,7 @@ public:
         return S_OK;
     }
     HRESULT GetSource(BSTR* source) override { return Give(m_source, source); }
-    HRESULT GetDescription(BSTR* description) override {
-        return Give(m_description, description);
-    }
+    HRESULT GetDescription(BSTR* description) override { return Give(m_description, description); }
     HRESULT GetHelpFile(BSTR* helpFile) override { return Give(m_helpFile, helpFile); }
     HRESULT GetHelpContext(DWORD* helpContext) override {
         if (helpContext == nullptr) {

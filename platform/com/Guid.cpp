@@ -8,9 +8,9 @@ namespace {
 constexpr std::size_t kLength = 38;
 // The positions of the 32 digits, in the order they are read: Data1 (8), Data2 (4),
 // Data3 (4), then the eight bytes of Data4, two digits each.
-constexpr std::array<std::size_t, 32> kDigitAt = {
-    1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 15, 16, 17, 18,
-    20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+constexpr std::array<std::size_t, 32> kDigitAt = {1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 12,
+                                                  13, 15, 16, 17, 18, 20, 21, 22, 23, 25, 26,
+                                                  27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
 
 int DigitValue(char32_t c) {
     if (c >= '0' && c <= '9') {

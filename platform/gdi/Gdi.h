@@ -149,8 +149,6 @@ inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
 
 // Text alignment (SetTextAlign): one horizontal and one vertical choice.
-inline constexpr UINT TA_NOUPDATECP = 0;
-inline constexpr UINT TA_UPDATECP = 1;
 inline constexpr UINT TA_LEFT = 0;
 inline constexpr UINT TA_RIGHT = 2;
 inline constexpr UINT TA_CENTER = 6;
@@ -200,7 +198,7 @@ int GetObject(HGDIOBJ object, int size, LPVOID buffer);  // bytes written; 0 on 
 DWORD GetObjectType(HGDIOBJ object);                     // OBJ_*, 0 for no object
 HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 
-HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);  // black, 24 bits
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);  // black, 32 bits a pixel
 // A bitmap from the module's RT_BITMAP resource `name` (the bytes of a .bmp file with
 // 1, 4, 8 or 24 bits per pixel, bottom-up or top-down); null when there is none or it
 // cannot be read (GetLastError says which).
@@ -243,7 +241,6 @@ int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);  // the t
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
 BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int count, SIZE* size);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
-int GetTextFace(HDC dc, int size, LPSTR face);
 
 namespace platform {
 

@@ -27,4 +27,10 @@ cairo_surface_t* CreateImageSurface(int width, int height);
 // with the reason in words in `error` (may be null).
 BOOL SaveSurfaceAsPng(cairo_surface_t* surface, LPCSTR path, std::string* error);
 
+// A brush that DeleteObject leaves alone and LiveGdiObjects does not count, as the
+// platform's system colour brushes are; SetStockBrushColor recolours it when the system
+// colours change.
+HBRUSH CreateStockBrush(COLORREF colour);
+BOOL SetStockBrushColor(HBRUSH brush, COLORREF colour);
+
 }  // namespace platform

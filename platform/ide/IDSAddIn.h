@@ -15,7 +15,7 @@ inline constexpr IID IID_IDSAddIn = {
 struct IDSAddIn : public IUnknown {
     // `firstTime` is VARIANT_TRUE when the add-in is loaded for the first time; the add-in
     // tells whether it stays loaded through `accepted`.
-    virtual HRESULT OnConnection(IApplication* application, VARIANT_BOOL firstTime,
-                                 LONG cookie, VARIANT_BOOL* accepted) = 0;
+    virtual HRESULT OnConnection(IApplication* application, VARIANT_BOOL firstTime, LONG cookie,
+                                 VARIANT_BOOL* accepted) = 0;
     virtual HRESULT OnDisconnection(VARIANT_BOOL lastTime) = 0;
 };

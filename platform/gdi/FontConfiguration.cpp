@@ -1,0 +1,89 @@
+#include "platform/gdi/FontConfiguration.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/liberation2";
+
+// The font files in name order, so that every process sees the same set the same way.
+std::vector<std::string> FontFiles() {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kFontFolder, error)) {
+        if (entry.path().extension() == ".ttf") {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+FcConfig* LoadConfiguration() {
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr ||
+        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontConfiguration),
+                                       FcTrue) != FcTrue) {
+        std::fprintf(stderr, "quillmoss: the built-in font configuration cannot be loaded\n");
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    int added = 0;
+    for (const std::string& file : FontFiles()) {
+        added += FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+    }
+    if (added == 0) {
+        std::fprintf(stderr,
+                     "quillmoss: no fonts in %s (package fonts-liberation2); text is not drawn\n",
+                     kFontFolder);
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
+PangoContext* MakeContext() {
+    FcConfig* config = LoadConfiguration();
+    if (config == nullptr) {
+        return nullptr;
+    }
+    // Cairo resolves some font patterns against fontconfig's current configuration;
+    // making ours current keeps the user's out of those too.
+    FcConfigSetCurrent(config);
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 96.0);
+    PangoContext* context = pango_font_map_create_context(map);
+    g_object_unref(map);  // the context keeps it
+
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(context, 96.0);
+    pango_context_set_round_glyph_positions(context, TRUE);
+    pango_context_set_base_dir(context, PANGO_DIRECTION_LTR);
+    return context;
+}
+
+}  // namespace
+
+PangoContext* TextContext() {
+    static PangoContext* const context = MakeContext();
+    return context;
+}
+
+}  // namespace platform

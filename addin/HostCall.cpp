@@ -48,6 +48,13 @@ std::string DescribeHostCall(HRESULT result) {
     return text;
 }
 
+void ReportAssertion([[maybe_unused]] const char* expression, [[maybe_unused]] const char* file,
+                     [[maybe_unused]] int line) {
+#ifdef _DEBUG
+    Report(std::string("Assertion failed: ") + expression, file, line);
+#endif
+}
+
 void CheckHostCall([[maybe_unused]] HRESULT result, [[maybe_unused]] const char* file,
                    [[maybe_unused]] int line) {
 #ifdef _DEBUG

@@ -1,6 +1,7 @@
-// The check of the IDE's call results that the add-in examines. A debug build (_DEBUG)
-// reports a result that is not S_OK, naming the source file and line, and goes on; a
-// release build only makes the call. The report goes to standard error and, when the
+// The debug reports of the add-in: the check of the IDE's call results that the add-in
+// examines, and its assertions. A debug build (_DEBUG) reports a result that is not S_OK,
+// or an assertion that does not hold, naming the source file and line, and goes on; a
+// release build only makes the call. A report goes to standard error and, when the
 // environment variable QUILLMOSS_HOST_CALL_REPORTS names a file, is appended to that file
 // too, so that a test can read what the add-in reported.
 #pragma once
@@ -23,3 +24,13 @@ void CheckHostCall(HRESULT result, const char* file, int line);
 
 // Makes the call and checks its result where it is made.
 #define CHECK_HOST_CALL(call) CheckHostCall((call), __FILE__, __LINE__)
+
+// The add-in's debug assertions, reported the same way ("Assertion failed: <expression>")
+// and never changing what the code does; release builds do not evaluate the expression.
+void ReportAssertion(const char* expression, const char* file, int line);
+#ifdef _DEBUG
+#define ADDIN_ASSERT(expression) \
+    ((expression) ? static_cast<void>(0) : ReportAssertion(#expression, __FILE__, __LINE__))
+#else
+#define ADDIN_ASSERT(expression) static_cast<void>(0)
+#endif

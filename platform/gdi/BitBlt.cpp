@@ -10,9 +10,12 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
     if (to == nullptr || from == nullptr || operation != SRCCOPY || width < 0 || height < 0) {
         return FALSE;
     }
-    // Only what lies inside the source's clip is copied; the rest of the target is left.
+    // Only what lies on the source's bitmap (or window) is copied; the rest of the target
+    // is left as it is. The source's own clip does not matter.
     const POINT start = from->ToSurface(sourceX, sourceY);
-    const RECT& clip = from->m_clip;
+    const RECT clip = from->IsMemory()
+                          ? RECT{0, 0, from->m_bitmap->Width(), from->m_bitmap->Height()}
+                          : from->m_clip;
     const int left = std::max(start.x, static_cast<int>(clip.left));
     const int top = std::max(start.y, static_cast<int>(clip.top));
     const int right = std::min(start.x + width, static_cast<int>(clip.right));

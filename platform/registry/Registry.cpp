@@ -25,20 +25,16 @@ struct COpenKey {
     REGSAM m_access;
 };
 
-// One lock for the handles and the file's cached tree; the file lock keeps other
-// processes out.
+// One lock for the handles and the threads' changes; the file lock keeps other processes
+// out.
 std::mutex g_mutex;
 std::map<UINT_PTR, COpenKey> g_handles;
 UINT_PTR g_nextHandle = 0x10000;
-std::unique_ptr<platform::CRegistryFile> g_file;
 thread_local std::string t_lastError;
 
-platform::CRegistryFile& File() {
-    std::string path = platform::RegistryPath();
-    if (!g_file || g_file->Path() != path) {
-        g_file = std::make_unique<platform::CRegistryFile>(std::move(path));
-    }
-    return *g_file;
+// The file is looked up on every call, so that a change of QUILLMOSS_REGISTRY is seen.
+platform::CRegistryFile File() {
+    return platform::CRegistryFile(platform::RegistryPath());
 }
 
 std::string Describe(const Path& path) {
@@ -176,7 +172,7 @@ LONG CreateKey(const char* call, CRegistryKey& top, const Path& base, const Path
     return ERROR_SUCCESS;
 }
 
-LONG ReadTree(std::shared_ptr<const CRegistryKey>& tree) {
+LONG ReadTree(std::unique_ptr<CRegistryKey>& tree) {
     std::string failure;
     const LONG result = File().Read(tree, failure);
     return result == ERROR_SUCCESS ? result : Fail(result, failure);
@@ -195,14 +191,15 @@ LONG Change(const std::function<LONG(CRegistryKey&)>& change) {
 // The key of a call that only reads: the handle's key or its subkey, in the registry as
 // the file holds it now (`tree` keeps it alive).
 LONG ReadKey(const char* call, HKEY key, LPCSTR subKey, REGSAM needed, Path& full,
-             std::shared_ptr<const CRegistryKey>& tree, const CRegistryKey*& found) {
+             std::unique_ptr<CRegistryKey>& tree, const CRegistryKey*& found) {
     Path base;
     LONG outcome = Prepare(call, key, subKey, needed, base, full);
     if (outcome == ERROR_SUCCESS) {
         outcome = ReadTree(tree);
     }
     if (outcome == ERROR_SUCCESS) {
-        outcome = Locate(call, *tree, base, full, found);
+        const CRegistryKey& top = *tree;
+        outcome = Locate(call, top, base, full, found);
     }
     return outcome;
 }
@@ -225,8 +222,8 @@ LONG CopyData(const CRegistryValue& value, LPDWORD type, LPBYTE data, LPDWORD si
         return ERROR_SUCCESS;
     }
     if (!fits) {
-        return Fail(ERROR_MORE_DATA,
-                    "the buffer is too small: the value takes " + std::to_string(needed) + " bytes");
+        return Fail(ERROR_MORE_DATA, "the buffer is too small: the value takes " +
+                                         std::to_string(needed) + " bytes");
     }
     std::memcpy(data, value.m_data.data(), value.m_data.size());
     return ERROR_SUCCESS;
@@ -284,7 +281,7 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD /*reserved*/, LPSTR /*keyClas
         return outcome;
     }
     // Most creations meet a key that is there already, and need not write.
-    std::shared_ptr<const CRegistryKey> tree;
+    std::unique_ptr<CRegistryKey> tree;
     outcome = ReadTree(tree);
     if (outcome != ERROR_SUCCESS) {
         return outcome;
@@ -314,7 +311,7 @@ LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD /*options*/, REGSAM desired, PH
     }
     *result = nullptr;
     Path full;
-    std::shared_ptr<const CRegistryKey> tree;
+    std::unique_ptr<CRegistryKey> tree;
     const CRegistryKey* found = nullptr;
     const LONG outcome = ReadKey(call, key, subKey, 0, full, tree, found);
     if (outcome != ERROR_SUCCESS) {
@@ -366,7 +363,7 @@ LONG RegQueryValueEx(HKEY key, LPCSTR name, LPDWORD /*reserved*/, LPDWORD type, 
     const std::lock_guard<std::mutex> guard(g_mutex);
     Path full;
     std::string valueName;
-    std::shared_ptr<const CRegistryKey> tree;
+    std::unique_ptr<CRegistryKey> tree;
     const CRegistryKey* found = nullptr;
     LONG outcome = ValueName(call, name, valueName);
     if (outcome == ERROR_SUCCESS) {
@@ -395,8 +392,7 @@ LONG RegSetValue(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD /*size*
     if (outcome != ERROR_SUCCESS) {
         return outcome;
     }
-    const CRegistryValue value{REG_SZ,
-                               std::vector<BYTE>(data, data + std::strlen(data) + 1)};
+    const CRegistryValue value{REG_SZ, std::vector<BYTE>(data, data + std::strlen(data) + 1)};
     return Done(StoreValue(call, base, full, true, "", value));
 }
 
@@ -404,7 +400,7 @@ LONG RegQueryValue(HKEY key, LPCSTR subKey, LPSTR data, PLONG size) {
     const char* const call = "RegQueryValue";
     const std::lock_guard<std::mutex> guard(g_mutex);
     Path full;
-    std::shared_ptr<const CRegistryKey> tree;
+    std::unique_ptr<CRegistryKey> tree;
     const CRegistryKey* found = nullptr;
     LONG outcome = ReadKey(call, key, subKey, KEY_QUERY_VALUE, full, tree, found);
     if (outcome != ERROR_SUCCESS) {
@@ -417,8 +413,8 @@ LONG RegQueryValue(HKEY key, LPCSTR subKey, LPSTR data, PLONG size) {
         return Fail(ERROR_INVALID_PARAMETER, std::string(call) + ": a negative buffer size");
     }
     DWORD bytes = size == nullptr ? 0 : static_cast<DWORD>(*size);
-    outcome = CopyData(value == nullptr ? empty : *value, nullptr,
-                       reinterpret_cast<LPBYTE>(data), size == nullptr ? nullptr : &bytes);
+    outcome = CopyData(value == nullptr ? empty : *value, nullptr, reinterpret_cast<LPBYTE>(data),
+                       size == nullptr ? nullptr : &bytes);
     if (size != nullptr) {
         *size = static_cast<LONG>(bytes);
     }
@@ -433,7 +429,7 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD /
         return Fail(ERROR_INVALID_PARAMETER, std::string(call) + ": no buffer for the name");
     }
     Path full;
-    std::shared_ptr<const CRegistryKey> tree;
+    std::unique_ptr<CRegistryKey> tree;
     const CRegistryKey* found = nullptr;
     LONG outcome = ReadKey(call, key, nullptr, KEY_ENUMERATE_SUB_KEYS, full, tree, found);
     if (outcome != ERROR_SUCCESS) {
@@ -455,7 +451,7 @@ LONG RegEnumValue(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD /
         return Fail(ERROR_INVALID_PARAMETER, std::string(call) + ": no buffer for the name");
     }
     Path full;
-    std::shared_ptr<const CRegistryKey> tree;
+    std::unique_ptr<CRegistryKey> tree;
     const CRegistryKey* found = nullptr;
     LONG outcome = ReadKey(call, key, nullptr, KEY_QUERY_VALUE, full, tree, found);
     if (outcome != ERROR_SUCCESS) {
@@ -497,8 +493,8 @@ LONG RegDeleteKey(HKEY key, LPCSTR subKey) {
             return result;
         }
         if (!found->GetSubkeys().empty()) {
-            return Fail(ERROR_ACCESS_DENIED, std::string(call) + ": key " + Describe(full) +
-                                                 " still has subkeys");
+            return Fail(ERROR_ACCESS_DENIED,
+                        std::string(call) + ": key " + Describe(full) + " still has subkeys");
         }
         platform::FindKey(top, Path(full.begin(), full.end() - 1))->RemoveSubkey(full.back());
         return static_cast<LONG>(ERROR_SUCCESS);

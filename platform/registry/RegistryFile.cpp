@@ -32,27 +32,27 @@ std::string Reason(int error) {
 
 LONG ReadError(int error) {
     switch (error) {
-    case EACCES:
-    case EPERM:
-        return ERROR_ACCESS_DENIED;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    default:
-        return ERROR_CANTREAD;
+        case EACCES:
+        case EPERM:
+            return ERROR_ACCESS_DENIED;
+        case ENOMEM:
+            return ERROR_NOT_ENOUGH_MEMORY;
+        default:
+            return ERROR_CANTREAD;
     }
 }
 
 LONG WriteError(int error) {
     switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return ERROR_ACCESS_DENIED;
-    case ENOSPC:
-    case EDQUOT:
-        return ERROR_DISK_FULL;
-    default:
-        return ERROR_CANTWRITE;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return ERROR_ACCESS_DENIED;
+        case ENOSPC:
+        case EDQUOT:
+            return ERROR_DISK_FULL;
+        default:
+            return ERROR_CANTWRITE;
     }
 }
 
@@ -138,16 +138,10 @@ std::string RegistryPath() {
     return (config / "quillmoss" / "registry.reg").string();
 }
 
-bool CRegistryFile::CIdentity::operator==(const CIdentity& other) const {
-    return m_device == other.m_device && m_inode == other.m_inode && m_size == other.m_size &&
-           m_modified.tv_sec == other.m_modified.tv_sec &&
-           m_modified.tv_nsec == other.m_modified.tv_nsec;
-}
-
-LONG CRegistryFile::Load(std::unique_ptr<CRegistryKey>& tree, std::string& text,
-                         CIdentity& identity, std::string& failure) const {
+LONG CRegistryFile::Load(std::unique_ptr<CRegistryKey>& tree, std::string& text, mode_t& mode,
+                         std::string& failure) const {
     text.clear();
-    identity = {};
+    mode = 0;
     CDescriptor file(open(m_path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0 && errno == ENOENT) {
         tree = MakeEmptyRegistry();
@@ -159,7 +153,7 @@ LONG CRegistryFile::Load(std::unique_ptr<CRegistryKey>& tree, std::string& text,
         failure = "cannot read registry file " + Quoted(m_path) + ": " + Reason(error);
         return ReadError(error);
     }
-    identity = {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_mode};
+    mode = status.st_mode & 07777;
     CRegistryParseError error;
     tree = ParseRegistryText(text, error);
     if (!tree) {
@@ -170,28 +164,14 @@ LONG CRegistryFile::Load(std::unique_ptr<CRegistryKey>& tree, std::string& text,
     return ERROR_SUCCESS;
 }
 
-LONG CRegistryFile::Read(std::shared_ptr<const CRegistryKey>& tree, std::string& failure) {
-    CIdentity now;
-    struct stat status {};
-    if (stat(m_path.c_str(), &status) == 0) {
-        now = {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_mode};
-    }
-    if (!m_tree || !(now == m_identity)) {
-        std::unique_ptr<CRegistryKey> fresh;
-        std::string text;
-        m_tree.reset();
-        const LONG result = Load(fresh, text, m_identity, failure);
-        if (result != ERROR_SUCCESS) {
-            return result;
-        }
-        m_tree = std::move(fresh);
-    }
-    tree = m_tree;
-    return ERROR_SUCCESS;
+LONG CRegistryFile::Read(std::unique_ptr<CRegistryKey>& tree, std::string& failure) const {
+    std::string text;
+    mode_t mode = 0;
+    return Load(tree, text, mode, failure);
 }
 
 LONG CRegistryFile::Update(const std::function<LONG(CRegistryKey&)>& change,
-                           std::string& failure) {
+                           std::string& failure) const {
     const std::filesystem::path path(m_path);
     if (path.has_parent_path()) {
         std::error_code error;
@@ -220,15 +200,15 @@ LONG CRegistryFile::Update(const std::function<LONG(CRegistryKey&)>& change,
         error = errno;
     }
     if (locked != 0) {
-        failure = "cannot lock registry file " + Quoted(m_path) + " through " +
-                  Quoted(lockPath) + ": " + Reason(error) + "; the registry file is unchanged";
+        failure = "cannot lock registry file " + Quoted(m_path) + " through " + Quoted(lockPath) +
+                  ": " + Reason(error) + "; the registry file is unchanged";
         return WriteError(error);
     }
 
     std::unique_ptr<CRegistryKey> tree;
     std::string text;
-    CIdentity identity;
-    LONG result = Load(tree, text, identity, failure);
+    mode_t mode = 0;
+    LONG result = Load(tree, text, mode, failure);
     if (result == ERROR_SUCCESS) {
         result = change(*tree);
     }
@@ -236,27 +216,14 @@ LONG CRegistryFile::Update(const std::function<LONG(CRegistryKey&)>& change,
         return result;
     }
     const std::string changed = WriteRegistryText(*tree);
-    if (changed != text) {
-        result = Replace(changed, identity, failure);
-        if (result != ERROR_SUCCESS) {
-            m_tree.reset();
-            return result;
-        }
-        struct stat status {};
-        if (stat(m_path.c_str(), &status) != 0) {
-            m_tree.reset();
-            return ERROR_SUCCESS;
-        }
-        identity = {status.st_dev, status.st_ino, status.st_size, status.st_mtim,
-                    status.st_mode};
+    // The same text is not written again: registering twice leaves the file as it is.
+    if (changed == text) {
+        return ERROR_SUCCESS;
     }
-    m_identity = identity;
-    m_tree = std::move(tree);
-    return ERROR_SUCCESS;
+    return Replace(changed, mode, failure);
 }
 
-LONG CRegistryFile::Replace(const std::string& text, const CIdentity& old,
-                            std::string& failure) const {
+LONG CRegistryFile::Replace(const std::string& text, mode_t mode, std::string& failure) const {
     const std::string temporary = m_path + ".new";
     const auto fail = [&](const char* what, int error) {
         unlink(temporary.c_str());
@@ -265,12 +232,12 @@ LONG CRegistryFile::Replace(const std::string& text, const CIdentity& old,
         return WriteError(error);
     };
     // A writer that died mid-write may have left this name; the lock makes it ours now.
-    CDescriptor file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                          kNewFileMode));
+    CDescriptor file(
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode));
     if (file.Get() < 0) {
         return fail("cannot write", errno);
     }
-    const bool kept = old.m_size < 0 || fchmod(file.Get(), old.m_mode & 07777) == 0;
+    const bool kept = mode == 0 || fchmod(file.Get(), mode) == 0;
     if (!kept || !WriteAll(file.Get(), text) || fsync(file.Get()) != 0) {
         return fail("cannot write", errno);
     }

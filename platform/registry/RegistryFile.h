@@ -11,7 +11,6 @@
 
 #include <sys/types.h>
 
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,34 +34,23 @@ public:
     const std::string& Path() const { return m_path; }
 
     // The registry as the file holds it now (a missing file holds an empty one), read
-    // again only when the file was replaced since the last read. ERROR_SUCCESS, or the
-    // error with `failure` saying what failed in words.
-    LONG Read(std::shared_ptr<const CRegistryKey>& tree, std::string& failure);
+    // whole on every call: it is small, and a cache keyed on the file's inode and time
+    // could miss a replacement that reuses both. ERROR_SUCCESS, or the error with
+    // `failure` saying what failed in words.
+    LONG Read(std::unique_ptr<CRegistryKey>& tree, std::string& failure) const;
 
     // Applies `change` (which returns ERROR_SUCCESS or the error that stops it) to the
     // registry as the file holds it under the writers' lock, and puts the new file in
     // place when its text differs. On any failure the file is as it was.
-    LONG Update(const std::function<LONG(CRegistryKey&)>& change, std::string& failure);
+    LONG Update(const std::function<LONG(CRegistryKey&)>& change, std::string& failure) const;
 
 private:
-    // What tells one version of the file from another: every change is a new file.
-    struct CIdentity {
-        dev_t m_device = 0;
-        ino_t m_inode = 0;
-        off_t m_size = -1;  // -1: no file
-        timespec m_modified{};
-        mode_t m_mode = 0;  // kept for the file that replaces it; not part of the identity
-
-        bool operator==(const CIdentity& other) const;
-    };
-
-    LONG Load(std::unique_ptr<CRegistryKey>& tree, std::string& text, CIdentity& identity,
+    LONG Load(std::unique_ptr<CRegistryKey>& tree, std::string& text, mode_t& mode,
               std::string& failure) const;
-    LONG Replace(const std::string& text, const CIdentity& old, std::string& failure) const;
+    // Writes `text` beside the file and renames it into place, with `mode` (0: a new file).
+    LONG Replace(const std::string& text, mode_t mode, std::string& failure) const;
 
     std::string m_path;
-    CIdentity m_identity;
-    std::shared_ptr<const CRegistryKey> m_tree;  // null until read
 };
 
 }  // namespace platform

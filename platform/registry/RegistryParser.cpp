@@ -172,7 +172,8 @@ bool ReadValueLine(CLine& line, CRegistryKey* key) {
             return false;
         }
     } else if (!line.Take("@")) {
-        return line.Fail("expected a [key] line, or a value line starting with @ or a name in quotes");
+        return line.Fail(
+            "expected a [key] line, or a value line starting with @ or a name in quotes");
     }
     if (!line.Take("=")) {
         return line.Fail("expected = after the value's name");

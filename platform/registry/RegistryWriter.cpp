@@ -31,8 +31,8 @@ bool IsPlainString(const CRegistryValue& value) {
 void AppendData(std::string& text, const CRegistryValue& value) {
     const std::vector<BYTE>& data = value.m_data;
     if (IsPlainString(value)) {
-        AppendQuoted(text, std::string_view(reinterpret_cast<const char*>(data.data()),
-                                            data.size() - 1));
+        AppendQuoted(text,
+                     std::string_view(reinterpret_cast<const char*>(data.data()), data.size() - 1));
         return;
     }
     char buffer[32];
@@ -58,6 +58,7 @@ void AppendData(std::string& text, const CRegistryValue& value) {
 }
 
 void AppendKey(std::string& text, std::string& path, const CRegistryKey& key, bool isRoot) {
+    // Depth is bounded by kMaxKeyDepth, which the calls and the reader both keep.
     if (!isRoot || !key.GetValues().empty()) {
         text += '[';
         text += path;
@@ -84,6 +85,11 @@ void AppendKey(std::string& text, std::string& path, const CRegistryKey& key, bo
 }
 
 }  // namespace
+
+void AppendKeyBlocks(std::string& text, const std::string& path, const CRegistryKey& key) {
+    std::string name = path;
+    AppendKey(text, name, key, false);
+}
 
 std::string WriteRegistryText(const CRegistryKey& top) {
     std::string text = "REGEDIT4\n\n";

@@ -16,4 +16,7 @@ namespace platform {
 // holding a control character or a NUL before its end included.
 std::string WriteRegistryText(const CRegistryKey& top);
 
+// The blocks of `key`, whose full name is `path`, and of every key below it.
+void AppendKeyBlocks(std::string& text, const std::string& path, const CRegistryKey& key);
+
 }  // namespace platform

@@ -42,8 +42,8 @@ inline constexpr int DWLP_USER = DWLP_DLGPROC + static_cast<int>(sizeof(DLGPROC)
 // (TRUE from it puts the focus on the first tab-stop control), shows the dialog when its
 // template says WS_VISIBLE. Centred on the screen (a template position of 0, 0) or at
 // the template position relative to the owner's client area. Null when the template is
-// missing or unreadable (GetLastError: ERROR_RESOURCE_NAME_NOT_FOUND or
-// ERROR_RESOURCE_DATA_NOT_FOUND) or the window cannot be made.
+// missing (GetLastError: ERROR_RESOURCE_NAME_NOT_FOUND) or unreadable (ERROR_INVALID_DATA)
+// or a window cannot be made; platform::LastDialogError says which in words.
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
 // Runs the dialog modally: disables the owner, shows the dialog and fetches and
 // dispatches messages until EndDialog; then enables the owner, destroys the dialog and
@@ -75,6 +75,15 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // IDCANCEL, space on a button clicks it. TRUE when the message was for the dialog (or one
 // of its controls) and was handled: the caller does not dispatch it again.
 BOOL IsDialogMessage(HWND dialog, LPMSG msg);
+
+// A template that cannot be read (GetLastError after CreateDialogParam and the others).
+inline constexpr DWORD ERROR_INVALID_DATA = 13;
+
+namespace platform {
+// Why the last dialog of this thread could not be made, in words ("template 134: line 3:
+// unknown style 'SS_CENTRE'"); empty after one was made.
+const char* LastDialogError();
+}  // namespace platform
 
 // Default procedure of the dialog class, which calls the dialog procedure first.
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

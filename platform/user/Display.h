@@ -9,8 +9,9 @@ enum class DisplayKind { Headless, X11 };
 
 // Chooses the display now if that has not happened yet.
 DisplayKind CurrentDisplay();
-// Why X11 was wanted and not used, in one line for the user ("cannot open display :5"),
-// or empty when X11 is in use or was never wanted.
+// Why there is no X11 display, in one line for the user ("cannot open display ':5'",
+// "DISPLAY is not set"); empty when X11 is in use or QUILLMOSS_DISPLAY=headless (or
+// platform::headless::Use) asked for the headless display.
 const char* DisplayFallbackReason();
 
 }  // namespace platform

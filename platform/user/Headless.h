@@ -1,5 +1,6 @@
 // The driver of the headless display, for tests and for programs that script a session.
-// Every top-level window paints into an image of its own in memory. Input is scripted:
+// Every top-level window paints into an image of its own in memory; the screen is
+// 1024 × 768. Input is scripted:
 // keys go to the focus window, clicks to the window under a point; time moves only when
 // AdvanceTimers moves it.
 //
@@ -22,19 +23,20 @@ namespace platform::headless {
 // FALSE when another display is already in use.
 bool Use();
 
-// Posts WM_KEYDOWN, WM_CHAR (for Return, Escape, Tab, space, letters and digits) and
-// WM_KEYUP of the key to the focus window (else to the active window); with `shift`, as
-// with the shift key held. FALSE when no window would receive them.
+// Posts WM_KEYDOWN and WM_KEYUP of the key to the focus window (else to the active
+// window), as a keyboard would: TranslateMessage makes the WM_CHAR. With `shift`, the
+// shift key is held round it. False when no window would receive them.
 bool PressKey(UINT virtualKey, bool shift = false);
-// Posts the mouse move (with WM_SETCURSOR sent when it is fetched), WM_LBUTTONDOWN and
+// Posts the mouse move (WM_SETCURSOR is sent when it is fetched), WM_LBUTTONDOWN and
 // WM_LBUTTONUP to the deepest visible child of `window` under `point` (client
-// coordinates of `window`). FALSE when the point is outside the window.
+// coordinates of `window`) that takes clicks. False when the point is outside the client
+// area or the window under it is disabled.
 bool Click(HWND window, POINT point);
 // Moves the clock by `milliseconds`, delivering each WM_TIMER as its time comes, in the
 // order of the times, running the queue after each.
 void AdvanceTimers(DWORD milliseconds);
-// Dispatches what is queued, paints what is invalid, until nothing is left. A WM_QUIT is
-// left in the queue.
+// Dispatches what is queued (keys of a dialog through IsDialogMessage), paints what is
+// invalid, until nothing is left. A WM_QUIT is left in the queue.
 void RunUntilIdle();
 
 // Runs `step` when a waiting loop next finds the queue empty (steps run in the order they

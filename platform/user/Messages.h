@@ -63,6 +63,7 @@ inline constexpr WORD BN_CLICKED = 0;
 inline constexpr WORD STN_CLICKED = 0;
 
 // WM_NCHITTEST answers.
+inline constexpr LRESULT HTTRANSPARENT = -1;
 inline constexpr LRESULT HTNOWHERE = 0;
 inline constexpr LRESULT HTCLIENT = 1;
 inline constexpr LRESULT HTCAPTION = 2;

@@ -115,6 +115,10 @@ HWND SetFocus(HWND hwnd);  // WM_KILLFOCUS to the old, WM_SETFOCUS to the new; t
 HWND GetFocus();
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);
+// The window that gets the mouse messages whatever the pointer is over.
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
 
 inline constexpr UINT SWP_NOSIZE = 0x0001;
 inline constexpr UINT SWP_NOMOVE = 0x0002;
@@ -138,9 +142,11 @@ BOOL ClientToScreen(HWND hwnd, POINT* point);
 // From one window's client coordinates to another's (null: the screen). Returns the
 // horizontal offset in the low word and the vertical in the high word.
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
-// The deepest visible, enabled-or-not child of `parent` under a client point (the parent
-// itself when none).
+// The first visible child of `parent` (in creation order) under a point of its client
+// area; the parent itself when no child is there, null when the point is outside it.
 HWND ChildWindowFromPoint(HWND parent, POINT point);
+// The deepest shown window under a screen point that does not let clicks through
+// (WM_NCHITTEST answers HTTRANSPARENT for a static without SS_NOTIFY); null for none.
 HWND WindowFromPoint(POINT screenPoint);
 
 // The window rectangle that gives a client rectangle with these styles.

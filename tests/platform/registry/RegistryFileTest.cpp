@@ -77,6 +77,15 @@ TEST_F(RegistryFileTest, AnOpenKeySeesWhatAnotherProcessChanged) {
     RegCloseKey(doomed);
 }
 
+TEST_F(RegistryFileTest, TheNewFileKeepsTheOldOnesPermissions) {
+    ASSERT_TRUE(Store(HKEY_CURRENT_USER, "Software\\Quillmoss", "Secret", "1"));
+    std::filesystem::permissions(
+        m_file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(Store(HKEY_CURRENT_USER, "Software\\Quillmoss", "Secret", "2"));
+    EXPECT_EQ(std::filesystem::status(m_file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 // Writers at once, as processes or as threads of one process: each adds keys of its own
 // and values to one key they share.
 constexpr int kWriters = 8;

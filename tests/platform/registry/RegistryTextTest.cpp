@@ -1,8 +1,8 @@
 // The registry file's text: its exact form, the same bytes for the same entries, what the
 // reader takes besides, and damaged files, which are told by line and never written over.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -18,11 +18,6 @@ class RegistryTextTest : public CRegistryTest {
 protected:
     void WriteText(const std::string& text) const {
         std::ofstream(m_file, std::ios::binary) << text;
-    }
-    ino_t Inode() const {
-        struct stat status {};
-        stat(m_file.c_str(), &status);
-        return status.st_ino;
     }
 };
 
@@ -109,10 +104,12 @@ TEST_F(RegistryTextTest, TheTextReadsBackToTheSameEntries) {
 TEST_F(RegistryTextTest, TheSameEntriesGiveTheSameBytes) {
     StoreKnownEntries();
     const std::string before = FileText();
-    const ino_t inode = Inode();
-    // Storing the same entries again changes nothing, so the file is not even rewritten.
+    // Storing the same entries again changes nothing, so the file is not even replaced.
+    // (The link keeps the old file's inode from being reused by a new one.)
+    const std::filesystem::path seen = m_directory.Path() / "seen.reg";
+    std::filesystem::create_hard_link(m_file, seen);
     StoreKnownEntries();
-    EXPECT_EQ(Inode(), inode);
+    EXPECT_TRUE(std::filesystem::equivalent(m_file, seen));
 
     ASSERT_TRUE(Store(HKEY_CLASSES_ROOT, "Extra\\Deeper", "Name", "value"));
     HKEY key = Create(HKEY_CURRENT_USER, "Software\\Quillmoss");

@@ -6,6 +6,8 @@
 #include "host/Commands.h"
 #include "platform/atl/ComBSTR.h"
 #include "platform/atl/ComPtr.h"
+#include "platform/ide/TextDocument.h"
+#include "platform/ide/TextSelection.h"
 #include "platform/mfc/String.h"
 #include "platform/user/MessageBox.h"
 #include "ui/ErrorDlg.h"

@@ -12,6 +12,21 @@
 namespace studio {
 namespace {
 
+// A control's text on one line: blanks around it dropped, line breaks written as \n.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (const char character : text) {
+        if (character == '\n') {
+            line += "\\n";
+        } else if (character != '\r') {
+            line += character;
+        }
+    }
+    const std::size_t first = line.find_first_not_of(' ');
+    return first == std::string::npos ? ""
+                                      : line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
 std::string TextOf(HWND window) {
     std::string text(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
     text.resize(static_cast<std::size_t>(
@@ -48,10 +63,11 @@ void CHeadlessDialogs::Start() {
     platform::headless::QueueIdleStep([this] { Answer(); });
 }
 
-void CHeadlessDialogs::Stop() {
+std::string CHeadlessDialogs::Stop() {
     m_started = false;
     platform::headless::ClearIdleSteps();
     m_closing.clear();
+    return std::exchange(m_problem, std::string());
 }
 
 void CHeadlessDialogs::Answer() {
@@ -83,7 +99,7 @@ void CHeadlessDialogs::Describe(HWND dialog) {
     EnumChildWindows(dialog, CollectText, reinterpret_cast<LPARAM>(&texts));
     std::string line = "dialog \"" + TextOf(dialog) + "\":";
     for (std::size_t index = 0; index < texts.size(); ++index) {
-        line += (index == 0 ? " " : " | ") + texts[index];
+        line += (index == 0 ? " " : " | ") + OneLine(texts[index]);
     }
     m_tell(line);
     if (m_snapshots.empty()) {
@@ -93,8 +109,9 @@ void CHeadlessDialogs::Describe(HWND dialog) {
     std::string error;
     if (platform::headless::SavePng(dialog, path, &error)) {
         m_tell("snapshot " + path);
-    } else {
-        m_tell("error: the dialog's snapshot was not saved: " + error);
+    } else if (m_problem.empty()) {
+        m_problem =
+            "the picture of dialog " + std::to_string(m_answered) + " was not saved: " + error;
     }
 }
 

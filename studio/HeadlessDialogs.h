@@ -20,7 +20,8 @@ public:
 
     // Answers the dialogs shown from now until Stop. REQUIRES: the headless display.
     void Start();
-    void Stop();
+    // Why a dialog's picture was not saved since Start (one line), or empty.
+    std::string Stop();
 
     // How many dialogs were answered since the studio started.
     std::size_t Answered() const { return m_answered; }
@@ -36,6 +37,7 @@ private:
     std::size_t m_answered = 0;
     bool m_started = false;
     std::set<HWND> m_closing;
+    std::string m_problem;
 };
 
 }  // namespace studio

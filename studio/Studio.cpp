@@ -86,7 +86,8 @@ std::string CStudio::Load(const std::string& progId) {
     }
     std::string problem = m_addIn.Load(name, m_application, cookie);
     if (m_dialogs) {
-        m_dialogs->Stop();
+        const std::string unsaved = m_dialogs->Stop();
+        problem = problem.empty() ? unsaved : problem;
     }
     if (!m_addIn.IsLoaded()) {
         return problem;
@@ -193,13 +194,12 @@ std::string CStudio::Run(const std::string& command) {
     }
     std::string problem;
     const HRESULT result = m_application->RunCommand(command, &problem);
-    if (m_dialogs) {
-        m_dialogs->Stop();
-    }
+    const std::string unsaved = m_dialogs ? m_dialogs->Stop() : std::string();
     if (!problem.empty()) {
         return problem;
     }
-    if (!WaitForChildren(kRendererBound)) {
+    problem = unsaved;
+    if (!WaitForChildren(kRendererBound) && problem.empty()) {
         problem = "the programs that " + command + " started are still running";
     }
     m_tell("ran " + command + ": " + ResultText(result));

@@ -47,6 +47,14 @@ int Run(studio::Options options) {
     options.file = Absolute(options.file);
     options.script = Absolute(options.script);
     options.snapshots = Absolute(options.snapshots);
+    if (!options.snapshots.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.snapshots, error);
+        if (error) {
+            Tell("error: --snapshots '" + options.snapshots + "': " + error.message());
+            return kExitFault;
+        }
+    }
     // Drive C: of the add-in's run is the working directory, as in quillmoss.
     if (!options.outDirectory.empty()) {
         std::error_code error;

@@ -7,7 +7,7 @@
 namespace cli {
 namespace {
 
-constexpr std::array<OptionEntry, 8> kOptions{{
+constexpr std::array<OptionEntry, 9> kOptions{{
     {OptionId::kOut, "--out", "", "DIR",
      "Write the files into DIR, which stands for the root of drive C: (default: the "
      "working directory). DIR must exist and be writable."},
@@ -19,6 +19,11 @@ constexpr std::array<OptionEntry, 8> kOptions{{
      "dot is stopped and graph.png is not left behind."},
     {OptionId::kNoPicture, "--no-picture", "", "",
      "Do not start dot: write nodes.txt, tree.txt and output.dot, and no graph.png."},
+    {OptionId::kFastLayout, "--fast-layout", "", "",
+     "Ask dot for a quicker horizontal placement (-Gnslimit=10). Most pictures come out the "
+     "same; a graph nested 100 levels deep is drawn in 4 seconds instead of 21, one nested "
+     "130 levels deep in 8 instead of minutes. Without it, quillmoss warns before starting "
+     "dot on a graph nested 100 or more levels deep."},
     {OptionId::kNoDumps, "--no-dumps", "", "",
      "Do not write nodes.txt and tree.txt, which can take gigabytes for deeply nested "
      "code; those of an earlier run are removed."},
@@ -103,6 +108,9 @@ std::string Apply(const OptionEntry& option, std::string_view value, Options& op
                 return "--dialog-png needs a file";
             }
             options.dialogPng = value;
+            return "";
+        case OptionId::kFastLayout:
+            options.fastLayout = true;
             return "";
         case OptionId::kHelp:
             options.help = true;

@@ -12,7 +12,17 @@
 
 namespace cli {
 
-enum class OptionId { kOut, kLines, kWait, kNoPicture, kNoDumps, kDialog, kDialogPng, kHelp };
+enum class OptionId {
+    kOut,
+    kLines,
+    kWait,
+    kNoPicture,
+    kFastLayout,
+    kNoDumps,
+    kDialog,
+    kDialogPng,
+    kHelp
+};
 
 struct OptionEntry {
     OptionId id;
@@ -32,6 +42,7 @@ struct Options {
     std::optional<LineRange> lines;
     std::uint32_t waitSeconds = kDefaultWaitSeconds;
     bool noPicture = false;
+    bool fastLayout = false;
     bool noDumps = false;
     bool dialog = false;      // show the result in the dialog on the display
     std::string dialogPng;    // paint the result dialog headless into this file

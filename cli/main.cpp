@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "cli/InputFile.h"
+#include "cli/LayoutWarning.h"
 #include "cli/LineSelection.h"
 #include "cli/Options.h"
 #include "cli/OutputDirectory.h"
@@ -120,11 +121,19 @@ int Run(const cli::Options& options) {
     // too long to be kept for the signal handler never gets this far: the files in its
     // directory could not have been created.
     const std::filesystem::path picture = directory / "graph.png";
-    settings.filesInPlace = [&] {
-        if (!options.noPicture) {
-            platform::RemoveOnFatalSignal(picture.native());
+    settings.filesInPlace = [&](const GraphShape& shape) {
+        if (options.noPicture) {
+            return;
+        }
+        platform::RemoveOnFatalSignal(picture.native());
+        if (const std::string warning = cli::LayoutWarning(shape, options.fastLayout);
+            !warning.empty()) {
+            std::fprintf(stderr, "quillmoss: %s\n", warning.c_str());
         }
     };
+    if (options.fastLayout) {
+        settings.rendererOptions = "-Gnslimit=10";
+    }
     const bool colour = cli::ShouldColourValue();
     const std::string failure = RunAnalysis(
         text.data(), static_cast<std::int32_t>(text.size()),

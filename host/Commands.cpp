@@ -29,6 +29,15 @@ struct NodeListRelease {
     ~NodeListRelease() { ReleaseNodeList(); }
 };
 
+GraphShape ShapeOf(const NodeList& nodes) {
+    GraphShape shape;
+    shape.nodes = static_cast<std::int32_t>(nodes.size());
+    for (const Node& node : nodes) {
+        shape.depth = std::max(shape.depth, node.level);
+    }
+    return shape;
+}
+
 std::string Run(const char* sourceText, std::int32_t length,
                 const std::function<void(std::int32_t)>& showValue,
                 const AnalysisSettings& settings) {
@@ -80,10 +89,12 @@ std::string Run(const char* sourceText, std::int32_t length,
         return files.Failure();
     }
     if (settings.filesInPlace) {
-        settings.filesInPlace();
+        settings.filesInPlace(ShapeOf(*GetNodeList()));
     }
 
-    const std::string parameters = "-Tpng " + dotFile + " -o graph.png";
+    const std::string options =
+        settings.rendererOptions.empty() ? "" : settings.rendererOptions + " ";
+    const std::string parameters = "-Tpng " + options + dotFile + " -o graph.png";
     if (platform::ShellExecute(nullptr, "open", "dot.exe", parameters.c_str(), "C:\\",
                                platform::SW_HIDE) == 0) {
         // The front end tells the user why the picture was not drawn (LastShellLaunch);

@@ -6,6 +6,12 @@
 #include <functional>
 #include <string>
 
+// The size of a run's flow graph, which tells how long the renderer may take.
+struct GraphShape {
+    std::int32_t nodes = 0;
+    std::int32_t depth = 0;  // the deepest nesting of the function's blocks
+};
+
 // What a front end may ask of a run beyond the add-in's defaults.
 struct AnalysisSettings {
     // nodes.txt and tree.txt; without them, those left by an earlier run are removed.
@@ -13,7 +19,9 @@ struct AnalysisSettings {
     // Told the exact size of the files once it is known, before they are written.
     std::function<void(std::uint64_t bytes)> beforeWriting;
     // Called once the files are in place, before the renderer is started.
-    std::function<void()> filesInPlace;
+    std::function<void(const GraphShape& shape)> filesInPlace;
+    // Put before the renderer's own parameters ("-Gnslimit=10"); empty by default.
+    std::string rendererOptions;
 };
 
 // Runs the whole analysis of `sourceText` (`length` bytes, at least 1):

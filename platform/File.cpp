@@ -159,7 +159,14 @@ bool COutputFile::Finish() {
 }
 
 bool COutputFile::Replace() {
-    if (rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+    // Swapping names replaces the target as atomically as a rename over it, without the
+    // flush that ext4 starts on such a rename; the old file, now under the temporary
+    // name, then goes. Where the swap is not to be had (no target yet, or a file system
+    // without it), a plain rename.
+    if (renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_target.c_str(), RENAME_EXCHANGE) ==
+        0) {
+        unlink(m_temporary.c_str());
+    } else if (rename(m_temporary.c_str(), m_target.c_str()) != 0) {
         Fail("cannot put in place", errno);
         return false;
     }

@@ -7,6 +7,8 @@
 #include <map>
 #include <system_error>
 
+#include "platform/ReplacedFiles.h"
+
 namespace platform {
 namespace {
 
@@ -126,7 +128,9 @@ bool COutputFiles::Commit() {
         return false;
     }
     std::string placed;
+    CReplacedFiles replaced;
     for (const std::unique_ptr<COutputFile>& file : m_kept) {
+        replaced.Hold(file->Target());
         if (!file->Replace()) {
             Fail(file->Failure() + (placed.empty() ? "" : " (already replaced: " + placed + ")"));
             return false;
@@ -135,6 +139,9 @@ bool COutputFiles::Commit() {
     }
     for (const std::string& windowsPath : m_removals) {
         const std::optional<std::filesystem::path> target = OutputTarget(windowsPath);
+        if (target) {
+            replaced.Hold(*target);
+        }
         // unlink, not remove: a directory of that name is the user's, not a file of ours.
         if (target && unlink(target->c_str()) != 0 && errno != ENOENT) {
             Fail("cannot remove '" + target->string() +

@@ -217,25 +217,54 @@ int GetDeviceCaps(HDC dc, int index) {
     }
 }
 
-// The state setters share one shape: no context, no change, and the failure value.
-#define QUILLMOSS_DC_STATE(Type, Set, Get, member, failure)    \
-    Type Set(HDC dc, Type value) {                             \
-        CDeviceContext* context = ContextFromHandle(dc);       \
-        if (context == nullptr) {                              \
-            return failure;                                    \
-        }                                                      \
-        const Type previous = context->member;                 \
-        context->member = value;                               \
-        return previous;                                       \
-    }                                                          \
-    Type Get(HDC dc) {                                         \
-        const CDeviceContext* context = ContextFromHandle(dc); \
-        return context == nullptr ? failure : context->member; \
+namespace {
+
+// The state setters and getters share one shape: no context, no change, and the failure
+// value.
+template <class T>
+T Exchange(HDC dc, T CDeviceContext::*member, T value, T failure) {
+    CDeviceContext* context = ContextFromHandle(dc);
+    if (context == nullptr) {
+        return failure;
     }
-QUILLMOSS_DC_STATE(COLORREF, SetBkColor, GetBkColor, m_bkColor, CLR_INVALID)
-QUILLMOSS_DC_STATE(COLORREF, SetTextColor, GetTextColor, m_textColor, CLR_INVALID)
-QUILLMOSS_DC_STATE(UINT, SetTextAlign, GetTextAlign, m_textAlign, static_cast<UINT>(GDI_ERROR))
-#undef QUILLMOSS_DC_STATE
+    const T previous = context->*member;
+    context->*member = value;
+    return previous;
+}
+
+template <class T>
+T Read(HDC dc, T CDeviceContext::*member, T failure) {
+    const CDeviceContext* context = ContextFromHandle(dc);
+    return context == nullptr ? failure : context->*member;
+}
+
+constexpr UINT kAlignFailed = static_cast<UINT>(GDI_ERROR);
+
+}  // namespace
+
+COLORREF SetBkColor(HDC dc, COLORREF colour) {
+    return Exchange(dc, &CDeviceContext::m_bkColor, colour, CLR_INVALID);
+}
+
+COLORREF GetBkColor(HDC dc) {
+    return Read(dc, &CDeviceContext::m_bkColor, CLR_INVALID);
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF colour) {
+    return Exchange(dc, &CDeviceContext::m_textColor, colour, CLR_INVALID);
+}
+
+COLORREF GetTextColor(HDC dc) {
+    return Read(dc, &CDeviceContext::m_textColor, CLR_INVALID);
+}
+
+UINT SetTextAlign(HDC dc, UINT align) {
+    return Exchange(dc, &CDeviceContext::m_textAlign, align, kAlignFailed);
+}
+
+UINT GetTextAlign(HDC dc) {
+    return Read(dc, &CDeviceContext::m_textAlign, kAlignFailed);
+}
 
 int SetBkMode(HDC dc, int mode) {
     CDeviceContext* context = ContextFromHandle(dc);
@@ -275,8 +304,10 @@ BOOL GetViewportOrgEx(HDC dc, POINT* origin) {
 
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* previous) {
     POINT origin{};
-    return GetViewportOrgEx(dc, &origin) == TRUE &&
-           SetViewportOrgEx(dc, origin.x + dx, origin.y + dy, previous) == TRUE;
+    if (GetViewportOrgEx(dc, &origin) == FALSE) {
+        return FALSE;
+    }
+    return SetViewportOrgEx(dc, origin.x + dx, origin.y + dy, previous);
 }
 
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {

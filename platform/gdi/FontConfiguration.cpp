@@ -5,10 +5,14 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -52,20 +56,50 @@ FcConfig* LoadConfiguration() {
     return config;
 }
 
-PangoContext* MakeContext() {
-    FcConfig* config = LoadConfiguration();
-    if (config == nullptr) {
-        return nullptr;
+struct CFonts {
+    bool m_made = false;
+    FcConfig* m_config = nullptr;
+    PangoContext* m_context = nullptr;
+};
+
+CFonts& Fonts() {
+    static CFonts fonts;
+    return fonts;
+}
+
+// At exit, everything fontconfig holds goes back: it keeps its patterns behind offsets
+// that a leak checker cannot follow, so fonts still held would read as leaked memory.
+// Pango may still be sorting fonts on a thread of its own, holding the font map; that
+// work is waited for (a second at most, else the fonts are left as they are). Text drawn
+// after this (from another library's exit code) is refused.
+void ReleaseFonts() {
+    CFonts& fonts = Fonts();
+    std::atomic<bool> mapGone{false};
+    g_object_weak_ref(
+        G_OBJECT(pango_context_get_font_map(fonts.m_context)),
+        [](gpointer gone, GObject*) { static_cast<std::atomic<bool>*>(gone)->store(true); },
+        &mapGone);
+    g_object_unref(fonts.m_context);
+    fonts.m_context = nullptr;
+    for (int waited = 0; !mapGone && waited < 1000; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // Cairo resolves some font patterns against fontconfig's current configuration;
-    // making ours current keeps the user's out of those too.
-    FcConfigSetCurrent(config);
+    if (!mapGone) {
+        return;
+    }
+    FcConfigAppFontClear(fonts.m_config);
+    FcConfigDestroy(fonts.m_config);
+    FcFini();
+}
+
+PangoContext* MakeContext(FcConfig* config) {
     PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 96.0);
     PangoContext* context = pango_font_map_create_context(map);
     g_object_unref(map);  // the context keeps it
 
+    // The same rendering as fonts.conf pins, for what Cairo decides without fontconfig.
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
@@ -82,8 +116,16 @@ PangoContext* MakeContext() {
 }  // namespace
 
 PangoContext* TextContext() {
-    static PangoContext* const context = MakeContext();
-    return context;
+    CFonts& fonts = Fonts();
+    if (!fonts.m_made) {
+        fonts.m_made = true;
+        fonts.m_config = LoadConfiguration();
+        if (fonts.m_config != nullptr) {
+            fonts.m_context = MakeContext(fonts.m_config);
+            std::atexit(ReleaseFonts);
+        }
+    }
+    return fonts.m_context;
 }
 
 }  // namespace platform

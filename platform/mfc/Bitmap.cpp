@@ -6,10 +6,16 @@
 #include "platform/mfc/Temporaries.h"
 
 BOOL CBitmap::LoadBitmap(UINT id) {
+    if (m_hObject != nullptr) {
+        return FALSE;  // making one first would leave it to nobody
+    }
     return Attach(::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(static_cast<WORD>(id))));
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
+    if (m_hObject != nullptr) {
+        return FALSE;  // making one first would leave it to nobody
+    }
     return Attach(::CreateCompatibleBitmap(dc->GetSafeHdc(), width, height));
 }
 

@@ -7,6 +7,9 @@ CBrush::CBrush(COLORREF colour) {
 }
 
 BOOL CBrush::CreateSolidBrush(COLORREF colour) {
+    if (m_hObject != nullptr) {
+        return FALSE;  // making one first would leave it to nobody
+    }
     return Attach(::CreateSolidBrush(colour));
 }
 

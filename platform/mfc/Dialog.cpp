@@ -7,7 +7,7 @@
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDHelp(templateId), m_pParentWnd(parent) {}
 
 INT_PTR CDialog::DoModal() {
-    const HINSTANCE resources = AfxGetResourceHandle();
+    HINSTANCE resources = AfxGetResourceHandle();
     LPCSTR name = MAKEINTRESOURCE(static_cast<WORD>(m_nIDHelp));
     if (::FindResource(resources, name, RT_DIALOG) == nullptr) {
         return -1;

@@ -23,6 +23,9 @@ int MulDiv(int a, int b, int c) {
 }  // namespace
 
 BOOL CFont::CreateFontIndirect(const LOGFONT* font) {
+    if (m_hObject != nullptr) {
+        return FALSE;  // making one first would leave it to nobody
+    }
     return Attach(::CreateFontIndirect(font));
 }
 

@@ -49,8 +49,8 @@ LONG ScaleRounded(LONG value, LONG numerator, LONG denominator) {
     const std::int64_t product = static_cast<std::int64_t>(value) * numerator;
     const std::int64_t half = (denominator < 0 ? -denominator : denominator) / 2;
     const bool negative = (product < 0) != (denominator < 0);
-    const std::int64_t magnitude =
-        ((product < 0 ? -product : product) + half) / (denominator < 0 ? -denominator : denominator);
+    const std::int64_t magnitude = ((product < 0 ? -product : product) + half) /
+                                   (denominator < 0 ? -denominator : denominator);
     return static_cast<LONG>(negative ? -magnitude : magnitude);
 }
 

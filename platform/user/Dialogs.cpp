@@ -54,8 +54,8 @@ HWND Fail(DWORD code, std::string words) {
 }
 
 bool IsPushButton(HWND hwnd) {
-    return (SendMessage(hwnd, WM_GETDLGCODE, 0, 0) &
-            (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+    return (SendMessage(hwnd, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) !=
+           0;
 }
 
 // The id of the default button: the one DM_SETDEFID set, else the first button whose
@@ -126,8 +126,8 @@ LRESULT DefaultDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Messages whose answer is what the dialog procedure returns rather than DWLP_MSGRESULT.
 bool AnswersDirectly(UINT message) {
-    return message == WM_INITDIALOG || message == WM_CTLCOLORSTATIC ||
-           message == WM_CTLCOLORBTN || message == WM_CTLCOLORDLG;
+    return message == WM_INITDIALOG || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN ||
+           message == WM_CTLCOLORDLG;
 }
 
 HWND Create(const std::string& text, const std::string& name, HINSTANCE instance, HWND owner,
@@ -142,8 +142,8 @@ HWND Create(const std::string& text, const std::string& name, HINSTANCE instance
     if ((dialog.m_style & DS_SETFONT) != 0) {
         info.m_ownFont = CreateDialogFont(dialog.m_fontPoints, dialog.m_fontFace);
         if (info.m_ownFont == nullptr) {
-            return Fail(GetLastError(), name + ": the font \"" + dialog.m_fontFace +
-                                            "\" could not be made");
+            return Fail(GetLastError(),
+                        name + ": the font \"" + dialog.m_fontFace + "\" could not be made");
         }
         info.m_font = info.m_ownFont;
     } else {
@@ -160,16 +160,16 @@ HWND Create(const std::string& text, const std::string& name, HINSTANCE instance
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     POINT position{client.left + frame.left, client.top + frame.top};
     const bool child = (style & WS_CHILD) != 0;
-    if (!child && ((style & DS_CENTER) != 0 ||
-                   (dialog.m_units.left == 0 && dialog.m_units.top == 0))) {
+    if (!child &&
+        ((style & DS_CENTER) != 0 || (dialog.m_units.left == 0 && dialog.m_units.top == 0))) {
         const SIZE screen = Backend().ScreenSize();
         position = POINT{(screen.cx - Width(frame)) / 2, (screen.cy - Height(frame)) / 2};
     } else if (!child && owner != nullptr) {
         ClientToScreen(owner, &position);
     }
-    HWND hwnd = CreateWindowEx(exStyle, WC_DIALOG, dialog.m_caption.c_str(), style, position.x,
-                               position.y, Width(frame), Height(frame), owner, nullptr, instance,
-                               nullptr);
+    HWND hwnd =
+        CreateWindowEx(exStyle, WC_DIALOG, dialog.m_caption.c_str(), style, position.x, position.y,
+                       Width(frame), Height(frame), owner, nullptr, instance, nullptr);
     if (hwnd == nullptr) {
         if (info.m_ownFont != nullptr) {
             DeleteObject(info.m_ownFont);
@@ -200,8 +200,7 @@ HWND Create(const std::string& text, const std::string& name, HINSTANCE instance
         SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(info.m_font), FALSE);
     }
     HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
-    const LRESULT focus =
-        SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
+    const LRESULT focus = SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
     if (!IsWindow(hwnd)) {
         return Fail(ERROR_INVALID_WINDOW_HANDLE, name + ": the dialog went during WM_INITDIALOG");
     }
@@ -461,8 +460,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
         const long at = ((start + step * n) % count + count) % count;
         HWND candidate = children[static_cast<std::size_t>(at)];
         const auto style = static_cast<DWORD>(GetWindowLongPtr(candidate, GWL_STYLE));
-        if ((style & WS_TABSTOP) != 0 && (style & WS_VISIBLE) != 0 &&
-            (style & WS_DISABLED) == 0) {
+        if ((style & WS_TABSTOP) != 0 && (style & WS_VISIBLE) != 0 && (style & WS_DISABLED) == 0) {
             return candidate;
         }
     }
@@ -474,8 +472,7 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
         (msg->hwnd != dialog && IsChild(dialog, msg->hwnd) == FALSE)) {
         return FALSE;
     }
-    const LRESULT wants = msg->hwnd != dialog ? SendMessage(msg->hwnd, WM_GETDLGCODE,
-                                                            msg->wParam,
+    const LRESULT wants = msg->hwnd != dialog ? SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam,
                                                             reinterpret_cast<LPARAM>(msg))
                                               : 0;
     if (msg->message == WM_KEYDOWN && (wants & DLGC_WANTALLKEYS) == 0) {

@@ -43,8 +43,7 @@ void DrawFrame(HDC dc, const CWindowRecord& window, bool active) {
         // The raised edge and, inside it, a band of the button face.
         DrawEdge(dc, &rect, EDGE_RAISED, BF_RECT | BF_ADJUST);
         const LONG band =
-            FrameInsets(style & (WS_THICKFRAME | WS_DLGFRAME), exStyle & WS_EX_DLGMODALFRAME)
-                .left -
+            FrameInsets(style & (WS_THICKFRAME | WS_DLGFRAME), exStyle & WS_EX_DLGMODALFRAME).left -
             2;
         for (LONG i = 0; i < band; ++i) {
             const COLORREF face = GetSysColor(COLOR_BTNFACE);

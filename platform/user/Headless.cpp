@@ -134,8 +134,7 @@ std::vector<TopLevelWindow> TopLevelWindows() {
     std::vector<TopLevelWindow> windows;
     for (HWND hwnd : platform::user::TopLevelWindows()) {
         if (const CWindowRecord* window = platform::user::FindWindow(hwnd)) {
-            windows.push_back(
-                TopLevelWindow{hwnd, window->m_text, IsWindowVisible(hwnd) != FALSE});
+            windows.push_back(TopLevelWindow{hwnd, window->m_text, IsWindowVisible(hwnd) != FALSE});
         }
     }
     return windows;

@@ -22,9 +22,9 @@ HWND DeepestWindowAt(HWND root, POINT screen) {
             !Contains(rect, screen)) {
             continue;
         }
-        const LRESULT hit = SendMessage(
-            child, WM_NCHITTEST, 0,
-            MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+        const LRESULT hit =
+            SendMessage(child, WM_NCHITTEST, 0,
+                        MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
         if (hit != HTTRANSPARENT) {
             return DeepestWindowAt(child, screen);
         }

@@ -64,15 +64,14 @@ std::string BoxTemplate(const std::string& text, const std::string& caption) {
     const LONG height = kMargin + textHeight + kGap + kButtonHeight + kMargin;
     const auto number = [](LONG value) { return std::to_string(value); };
     return "DIALOG 0, 0, " + number(width) + ", " + number(height) + "\n" +
-           "STYLE WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT\n" +
-           "CAPTION " + QuoteTemplateString(caption) + "\n" + "FONT " + number(kFontPoints) +
-           ", " + QuoteTemplateString(kFontFace) + "\n" + "CONTROL " +
-           QuoteTemplateString(text) + ", -1, STATIC, SS_LEFT | SS_NOPREFIX | WS_VISIBLE, " +
-           number(kMargin) + ", " + number(kMargin) + ", " + number(textWidth) + ", " +
-           number(textHeight) + "\n" +
+           "STYLE WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT\n" + "CAPTION " +
+           QuoteTemplateString(caption) + "\n" + "FONT " + number(kFontPoints) + ", " +
+           QuoteTemplateString(kFontFace) + "\n" + "CONTROL " + QuoteTemplateString(text) +
+           ", -1, STATIC, SS_LEFT | SS_NOPREFIX | WS_VISIBLE, " + number(kMargin) + ", " +
+           number(kMargin) + ", " + number(textWidth) + ", " + number(textHeight) + "\n" +
            "CONTROL \"OK\", 1, BUTTON, BS_DEFPUSHBUTTON | WS_VISIBLE | WS_TABSTOP, " +
-           number((width - kButtonWidth) / 2) + ", " + number(kMargin + textHeight + kGap) +
-           ", " + number(kButtonWidth) + ", " + number(kButtonHeight) + "\n";
+           number((width - kButtonWidth) / 2) + ", " + number(kMargin + textHeight + kGap) + ", " +
+           number(kButtonWidth) + ", " + number(kButtonHeight) + "\n";
 }
 
 }  // namespace
@@ -84,9 +83,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT /*type*/) {
         const std::string body = text != nullptr ? text : "";
         const std::string title = caption != nullptr ? caption : "Error";
         const std::string source = platform::user::BoxTemplate(body, title);
-        const INT_PTR result =
-            DialogBoxIndirectParam(source.c_str(), static_cast<DWORD>(source.size()), owner,
-                                   platform::user::BoxProc, 0);
+        const INT_PTR result = DialogBoxIndirectParam(
+            source.c_str(), static_cast<DWORD>(source.size()), owner, platform::user::BoxProc, 0);
         return result == IDOK ? IDOK : 0;
     } catch (...) {
         return 0;  // no memory for the box

@@ -73,8 +73,12 @@ bool TakeQuit(bool remove, MSG* msg) {
     if (!queue.m_quit) {
         return false;
     }
-    *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.m_quitCode), 0,
-               static_cast<DWORD>(Backend().Now()), POINT{0, 0}};
+    *msg = MSG{nullptr,
+               WM_QUIT,
+               static_cast<WPARAM>(queue.m_quitCode),
+               0,
+               static_cast<DWORD>(Backend().Now()),
+               POINT{0, 0}};
     if (remove) {
         queue.m_quit = false;
     }
@@ -111,8 +115,8 @@ Fetch Next(HWND filter, bool remove, bool wait, MSG* msg) {
         }
         const auto next = NextTimerTime();
         const std::uint64_t now = backend.Now();
-        const std::uint64_t timeout = next ? (*next > now ? *next - now : 0)
-                                           : CDisplayBackend::kInfinite;
+        const std::uint64_t timeout =
+            next ? (*next > now ? *next - now : 0) : CDisplayBackend::kInfinite;
         if (!backend.Wait(timeout)) {
             return Fetch::Broken;
         }
@@ -131,9 +135,8 @@ void DropMessagesOf(HWND hwnd) {
 }
 
 SHORT KeyState(int virtualKey) {
-    return static_cast<SHORT>(Queue().m_keys[static_cast<std::size_t>(virtualKey) & 0xFF] != 0
-                                  ? 0x8000
-                                  : 0);
+    return static_cast<SHORT>(
+        Queue().m_keys[static_cast<std::size_t>(virtualKey) & 0xFF] != 0 ? 0x8000 : 0);
 }
 
 void PushFront(const MSG& msg) {

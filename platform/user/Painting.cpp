@@ -65,8 +65,8 @@ HDC MakeDC(const CWindowRecord& window, bool clientOnly, const RECT* clip) {
         origin.y += client.top;
         visible = VisibleClientInTop(window);
     } else {
-        visible = Offset(RECT{0, 0, Width(window.m_rect), Height(window.m_rect)}, origin.x,
-                         origin.y);
+        visible =
+            Offset(RECT{0, 0, Width(window.m_rect), Height(window.m_rect)}, origin.x, origin.y);
         if (const CWindowRecord* parent = FindWindow(window.m_parent)) {
             visible = Intersect(visible, VisibleClientInTop(*parent));
         }
@@ -173,8 +173,8 @@ void Invalidate(CWindowRecord& window, const RECT* rect, bool erase, bool childr
             continue;
         }
         const RECT client = ClientInWindow(*child);
-        const RECT inChild = Offset(covered, -(child->m_rect.left + client.left),
-                                    -(child->m_rect.top + client.top));
+        const RECT inChild =
+            Offset(covered, -(child->m_rect.left + client.left), -(child->m_rect.top + client.top));
         child->m_frameDirty = true;
         Invalidate(*child, &inChild, erase, true);
     }

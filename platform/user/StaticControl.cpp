@@ -135,9 +135,9 @@ void Paint(HWND hwnd) {
     // The parent may choose the colours and the background.
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    const auto brush = reinterpret_cast<HBRUSH>(SendMessage(
-        GetParent(hwnd), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-        reinterpret_cast<LPARAM>(hwnd)));
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessage(GetParent(hwnd), WM_CTLCOLORSTATIC,
+                                                            reinterpret_cast<WPARAM>(dc),
+                                                            reinterpret_cast<LPARAM>(hwnd)));
     if (brush != nullptr) {
         FillRect(dc, &client, brush);
     } else {

@@ -95,8 +95,8 @@ BOOL SetSysColors(int count, const int* indexes, const COLORREF* colours) {
     }
     for (HWND top : tops) {
         if (IsWindow(top)) {
-            RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME |
-                                                    RDW_ALLCHILDREN);
+            RedrawWindow(top, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         }
     }
     return TRUE;

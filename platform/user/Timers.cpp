@@ -47,8 +47,9 @@ bool TakeDueTimer(HWND filter, std::uint64_t now, bool remove, MSG* msg) {
     if (due == nullptr) {
         return false;
     }
-    *msg = MSG{due->m_window, WM_TIMER,          due->m_id, reinterpret_cast<LPARAM>(due->m_proc),
-               static_cast<DWORD>(now), POINT{0, 0}};
+    *msg =
+        MSG{due->m_window,           WM_TIMER,   due->m_id, reinterpret_cast<LPARAM>(due->m_proc),
+            static_cast<DWORD>(now), POINT{0, 0}};
     if (remove) {
         due->m_due = now + due->m_period;
     }

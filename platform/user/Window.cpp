@@ -6,10 +6,10 @@
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/kernel/Errors.h"
 #include "platform/user/DisplayBackend.h"
-#include "platform/user/Painting.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
 #include "platform/user/PaintQueue.h"
+#include "platform/user/Painting.h"
 #include "platform/user/Styles.h"
 #include "platform/user/TimerList.h"
 #include "platform/user/WindowClasses.h"
@@ -124,8 +124,8 @@ void ResizeSurface(CWindowRecord& window) {
 
 using platform::user::Backend;
 using platform::user::CWindowRecord;
-using platform::user::Found;
 using platform::user::FindWindow;
+using platform::user::Found;
 using platform::user::Input;
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
@@ -179,9 +179,18 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         platform::user::ResizeSurface(*window);
         Backend().Created(*window);
     }
-    CREATESTRUCT create{param,  instance, menu,  parent,
-                        height, width,    y,     x,
-                        static_cast<LONG>(style), windowName, windowClass->lpszClassName, exStyle};
+    CREATESTRUCT create{param,
+                        instance,
+                        menu,
+                        parent,
+                        height,
+                        width,
+                        y,
+                        x,
+                        static_cast<LONG>(style),
+                        windowName,
+                        windowClass->lpszClassName,
+                        exStyle};
     if (SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) == 0 ||
         SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(hwnd);
@@ -415,8 +424,8 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
     if (!IsWindow(hwnd) || buffer == nullptr || size <= 0) {
         return 0;
     }
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size),
-                                        reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND hwnd) {

@@ -89,7 +89,8 @@ ATOM RegisterClass(const WNDCLASS* windowClass) {
 }
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE /*instance*/) {
-    if (className == nullptr || platform::user::Classes().erase(platform::user::Folded(className)) == 0) {
+    if (className == nullptr ||
+        platform::user::Classes().erase(platform::user::Folded(className)) == 0) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }

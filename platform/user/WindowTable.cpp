@@ -140,8 +140,8 @@ RECT VisibleClientInTop(const CWindowRecord& window) {
     for (const CWindowRecord* parent = FindWindow(window.m_parent); parent != nullptr;
          parent = FindWindow(parent->m_parent)) {
         const POINT parentOrigin = WindowOriginInTop(*parent);
-        visible = Intersect(visible, Offset(ClientInWindow(*parent), parentOrigin.x,
-                                            parentOrigin.y));
+        visible =
+            Intersect(visible, Offset(ClientInWindow(*parent), parentOrigin.x, parentOrigin.y));
     }
     return visible;
 }

@@ -121,10 +121,10 @@ public:
         }
         m_screen = ScreenSize();
         const RECT client = ClientRect(window);
-        const Window xWindow = XCreateSimpleWindow(
-            m_display, DefaultRootWindow(m_display), client.left, client.top,
-            static_cast<unsigned>(std::max(Width(client), LONG{1})),
-            static_cast<unsigned>(std::max(Height(client), LONG{1})), 0, 0, 0);
+        const Window xWindow =
+            XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), client.left, client.top,
+                                static_cast<unsigned>(std::max(Width(client), LONG{1})),
+                                static_cast<unsigned>(std::max(Height(client), LONG{1})), 0, 0, 0);
         XSetWindowBackgroundPixmap(m_display, xWindow, None);
         XSelectInput(m_display, xWindow,
                      ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
@@ -176,8 +176,8 @@ public:
         XChangeProperty(m_display, xWindow, m_name, m_utf8, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(window.m_text.data()),
                         static_cast<int>(window.m_text.size()));
-        XMoveResizeWindow(m_display, xWindow, client.left, client.top,
-                          static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XMoveResizeWindow(m_display, xWindow, client.left, client.top, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height));
         if ((window.m_style & WS_VISIBLE) != 0) {
             XMapRaised(m_display, xWindow);
         } else {
@@ -243,9 +243,8 @@ public:
         XFlush(m_display);
         if (!m_broken && XPending(m_display) == 0) {
             pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
-            const int wait = timeout == kInfinite || timeout > 1000000
-                                 ? -1
-                                 : static_cast<int>(timeout);
+            const int wait =
+                timeout == kInfinite || timeout > 1000000 ? -1 : static_cast<int>(timeout);
             if (poll(&connection, 1, wait) < 0 && errno != EINTR) {
                 Lose(std::string("waiting for the X server failed: ") + std::strerror(errno));
             }
@@ -265,9 +264,8 @@ private:
     }
 
     static void OnConnectionLost(Display* display, void* data) {
-        static_cast<CX11Display*>(data)->Lose(
-            "the connection to the X server " + std::string(DisplayString(display)) +
-            " was lost");
+        static_cast<CX11Display*>(data)->Lose("the connection to the X server " +
+                                              std::string(DisplayString(display)) + " was lost");
     }
 
     void Lose(std::string why) {

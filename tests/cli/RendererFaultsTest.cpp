@@ -256,6 +256,56 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
+struct LayoutCase {
+    const char* name;
+    int depth;  // of braced ifs nested in each other
+    std::vector<std::string> options;
+    bool warned;
+    const char* argumentsStart;  // what dot is given first
+};
+
+void PrintTo(const LayoutCase& test, std::ostream* stream) {
+    *stream << test.name;
+}
+
+class RendererLayout : public RendererFaults, public ::testing::WithParamInterface<LayoutCase> {};
+
+// A graph nested deep enough for minutes of dot is told before dot starts; the quicker
+// placement, when asked for, goes to dot before its own parameters.
+TEST_P(RendererLayout, WarnsOfMinutesOrAsksDotForTheQuickerPlacement) {
+    const LayoutCase& test = GetParam();
+    FakeDot("echo \"$@\" > '" + In("arguments").string() + "'");
+    const cli_test::CommandSetup setup = CommandFor(test.options);
+    std::string text;
+    for (int level = 0; level < test.depth; ++level) {
+        text += "if (a)\n{\n";
+    }
+    text += "x;\n";
+    for (int level = 0; level < test.depth; ++level) {
+        text += "}\n";
+    }
+    Write(In("f.c"), text);
+    const CommandResult result = cli_test::RunQuillmoss(setup, m_io.Path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string warning = "quillmoss: the graph is nested " + std::to_string(test.depth) +
+                                " levels deep (" + std::to_string(test.depth + 2) +
+                                " nodes): dot may take minutes to draw it;";
+    EXPECT_EQ(result.err.find(warning) != std::string::npos, test.warned) << result.err;
+    EXPECT_EQ(ReadFile(In("arguments")).rfind(test.argumentsStart, 0), 0U)
+        << ReadFile(In("arguments"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RendererLayout,
+    ::testing::Values(
+        LayoutCase{"ShallowEnough", 99, {}, false, "-Tpng /"},
+        LayoutCase{"DeepEnoughForMinutes", 100, {}, true, "-Tpng /"},
+        LayoutCase{
+            "QuickerPlacementAskedFor", 100, {"--fast-layout"}, false, "-Tpng -Gnslimit=10 /"}),
+    [](const ::testing::TestParamInfo<LayoutCase>& param) {
+        return std::string(param.param.name);
+    });
+
 // The first directory on PATH that holds either name wins, dot.exe or dot.
 TEST_F(RendererFaults, StartsTheDotOfTheFirstDirectoryOnPath) {
     WriteScript(In("first/dot"), "echo first > '" + In("ran").string() + "'");

@@ -1,11 +1,10 @@
 // quillmoss --dialog and --dialog-png as users run them.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -45,7 +44,8 @@ long CountInPng(const std::filesystem::path& path, unsigned red, unsigned green,
     const unsigned char* data = cairo_image_surface_get_data(image);
     long count = 0;
     for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < w; ++x) {
             const std::uint32_t pixel = row[x] & 0xFFFFFF;
             count += pixel == (red << 16 | green << 8 | blue) ? 1 : 0;
@@ -60,7 +60,7 @@ long CountInPng(const std::filesystem::path& path, unsigned red, unsigned green,
 
 class DialogCommandTest : public ::testing::Test {
 protected:
-    CommandSetup Setup(std::vector<std::string> arguments, const std::string& input) {
+    CommandSetup MakeSetup(std::vector<std::string> arguments, const std::string& input) {
         CommandSetup setup;
         setup.arguments = {"--no-picture", "--out", m_out.Path().string()};
         setup.arguments.insert(setup.arguments.end(), arguments.begin(), arguments.end());
@@ -80,7 +80,8 @@ TEST_F(DialogCommandTest, DialogPngPaintsTheValueInItsColourWithoutAnyDisplay) {
     for (const Case row : {Case{10, true}, Case{9, false}}) {
         SCOPED_TRACE(row.branches);
         const std::filesystem::path picture = m_scratch.Path() / "dialog.png";
-        CommandSetup setup = Setup({"--dialog-png", picture.string()}, FunctionWith(row.branches));
+        CommandSetup setup =
+            MakeSetup({"--dialog-png", picture.string()}, FunctionWith(row.branches));
         setup.environment = {"DISPLAY", "QUILLMOSS_DISPLAY"};
         const CommandResult result = RunQuillmoss(setup, m_scratch.Path());
         EXPECT_EQ(result.status, 0) << result.err;
@@ -99,10 +100,34 @@ TEST_F(DialogCommandTest, DialogPngPaintsTheValueInItsColourWithoutAnyDisplay) {
 TEST_F(DialogCommandTest, EmptyInputPaintsTheSelectFunctionMessage) {
     const std::filesystem::path picture = m_scratch.Path() / "message.png";
     const CommandResult result =
-        RunQuillmoss(Setup({"--dialog-png", picture.string()}, ""), m_scratch.Path());
+        RunQuillmoss(MakeSetup({"--dialog-png", picture.string()}, ""), m_scratch.Path());
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("Select a function"), std::string::npos);
     EXPECT_GT(CountInPng(picture, 0, 0, 0), 20);
+}
+
+TEST_F(DialogCommandTest, TheDialogProgramTellsItsEndsApart) {
+    struct Case {
+        const char* arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"12", 3},                 // no display
+        {"--select-function", 3},  // no display
+        {"", 2},                   // nothing to show
+        {"12 13", 2},              // two things to show
+        {"twelve", 2},             // no number
+        {"--png '' 12", 2},        // no file
+        {"--png /nonexistent/dir/x.png 12", 1},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.arguments);
+        const std::string command = "env -u DISPLAY -u QUILLMOSS_DISPLAY " QUILLMOSS_DIALOG " " +
+                                    std::string(row.arguments) + " 2>/dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), row.status);
+    }
 }
 
 TEST_F(DialogCommandTest, WithoutADisplayOneLineSaysSoAndTheRunIsDone) {
@@ -116,7 +141,7 @@ TEST_F(DialogCommandTest, WithoutADisplayOneLineSaysSoAndTheRunIsDone) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        CommandSetup setup = Setup({"--dialog"}, FunctionWith(3));
+        CommandSetup setup = MakeSetup({"--dialog"}, FunctionWith(3));
         setup.environment = row.environment;
         const CommandResult result = RunQuillmoss(setup, m_scratch.Path());
         EXPECT_EQ(result.status, 0);
@@ -127,35 +152,10 @@ TEST_F(DialogCommandTest, WithoutADisplayOneLineSaysSoAndTheRunIsDone) {
     }
 }
 
-// Pixels of pure red in the window, as the X server has them.
-long RedInWindow(const std::string& display, unsigned long window) {
-    Display* connection = XOpenDisplay(display.c_str());
-    if (connection == nullptr) {
-        return -1;
-    }
-    long red = -1;
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(connection, window, &attributes) != 0) {
-        XImage* image = XGetImage(connection, window, 0, 0, static_cast<unsigned>(attributes.width),
-                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-        if (image != nullptr) {
-            red = 0;
-            for (int y = 0; y < attributes.height; ++y) {
-                for (int x = 0; x < attributes.width; ++x) {
-                    red += (XGetPixel(image, x, y) & 0xFFFFFF) == 0xFF0000 ? 1 : 0;
-                }
-            }
-            XDestroyImage(image);
-        }
-    }
-    XCloseDisplay(connection);
-    return red;
-}
-
 TEST_F(DialogCommandTest, UnderARealXServerTheDialogShowsAndEnterClosesIt) {
     ui_test::CXvfb server;
     ASSERT_FALSE(server.Display().empty()) << server.Problem();
-    CommandSetup setup = Setup({"--dialog"}, FunctionWith(11));
+    CommandSetup setup = MakeSetup({"--dialog"}, FunctionWith(11));
     setup.environment = {"DISPLAY=" + server.Display(), "QUILLMOSS_DISPLAY"};
     cli_test::CStartedQuillmoss run(setup, {}, m_scratch.Path());
 
@@ -174,7 +174,7 @@ TEST_F(DialogCommandTest, UnderARealXServerTheDialogShowsAndEnterClosesIt) {
 
     long red = 0;
     for (int tries = 0; tries < 200 && red <= 30; ++tries) {
-        red = RedInWindow(server.Display(), window);
+        red = ui_test::RedInWindow(server.Display(), window);
         if (red <= 30) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

@@ -126,7 +126,7 @@ TEST_F(DialogsTest, FourDigitsAreShownInFull) {
         });
     }
     ASSERT_EQ(widths.size(), 2u);
-    EXPECT_NEAR(widths[1], widths[0] * 4 / 3, 4);
+    EXPECT_NEAR(widths[1], widths[0] * 4.0 / 3.0, 4.0);
 }
 
 TEST_F(DialogsTest, TheValueDialogIsLaidOutFromItsTemplate) {
@@ -159,7 +159,8 @@ std::vector<COLORREF> ReadBitmap(const std::string& path, int& width, int& heigh
     width = static_cast<int>(word(18));
     height = static_cast<int>(word(22));
     const std::size_t palette = 14 + word(14);
-    const std::size_t rowBytes = static_cast<std::size_t>((width * 4 + 31) / 32 * 4);
+    // Rows of 4-bit pixels are padded to whole 32-bit words.
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 4 + 31) / 32 * 4;
     std::vector<COLORREF> pixels;
     for (int y = 0; y < height; ++y) {
         const std::size_t row = offset + static_cast<std::size_t>(height - 1 - y) * rowBytes;
@@ -205,7 +206,8 @@ TEST_F(DialogsTest, TheErrorDialogShowsBitmap129AndKeepsTheEmptyLine) {
         ASSERT_GE(shown.height, 32);
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
-                ASSERT_EQ(shown.At(x, y), bitmap[static_cast<std::size_t>(y * 32 + x)])
+                ASSERT_EQ(shown.At(x, y),
+                          bitmap[static_cast<std::size_t>(y) * 32 + static_cast<std::size_t>(x)])
                     << x << ", " << y;
             }
         }
@@ -273,14 +275,22 @@ TEST_F(DialogsTest, AModuleWithoutTheTemplateGivesMinusOneAndTheCallerGoesOn) {
         platform::ModuleOf(reinterpret_cast<const void*>(&GetStockObject));
     bare.m_hCurrentInstanceHandle = bare.m_hCurrentResourceHandle;
     const std::size_t windows = platform::headless::LiveWindowCount();
+    bool shown = false;
     {
         AFX_MANAGE_STATE(&bare);
+        // Were a dialog to come up anyway, this would close it with OK.
+        platform::headless::QueueIdleStep([&] {
+            shown = true;
+            platform::headless::PressKey(VK_RETURN);
+        });
         CMValueDlg value(nullptr);
         value.SetValue(3);
         EXPECT_EQ(value.DoModal(), -1);
         CErrorDlg error(nullptr);
         EXPECT_EQ(error.DoModal(), -1);
+        platform::headless::ClearIdleSteps();
     }
+    EXPECT_FALSE(shown);
     EXPECT_EQ(platform::headless::LiveWindowCount(), windows);
     // With the program's own resources the same dialog comes up.
     CMValueDlg value(nullptr);

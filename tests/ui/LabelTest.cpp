@@ -41,6 +41,7 @@ std::vector<Notification> notifications;
 
 INT_PTR RecordingProc(HWND /*dialog*/, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFY) {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): WM_NOTIFY carries the header
         notifications.push_back({wParam, *reinterpret_cast<const NMHDR*>(lParam)});
         return TRUE;
     }
@@ -95,10 +96,12 @@ protected:
 
 TEST_F(LabelTest, CentredStaticDrawsAtTheTopCentredAndWrapsAtWords) {
     Make("SS_CENTER", 120, 80);
+    const Box line = Ink("one three");
     const Box ink = Ink("one two three four five six seven");
     ASSERT_GT(ink.count, 0u);
     EXPECT_LT(ink.top, 4);
-    EXPECT_GT(ink.Height(), 24);  // at least two lines
+    EXPECT_EQ(ink.top, line.top);
+    EXPECT_GE(ink.Height(), line.Height() + 8);  // more than one line
     EXPECT_NEAR(ink.CentreX(), 60.0, 3.0);
     EXPECT_LE(ink.right, 120);
 }
@@ -145,24 +148,24 @@ TEST_F(LabelTest, SetFontSizeKeepsTheFaceAndTheWeight) {
 
 TEST_F(LabelTest, BoldIsSevenHundredAndNotBoldFourHundred) {
     Make("SS_LEFT", 200, 40);
-    LOGFONT light{};
-    light.lfHeight = -16;
-    light.lfWeight = FW_THIN;
-    std::strcpy(light.lfFaceName, "Liberation Sans");
-    m_label.SetLogFont(light);
-    m_label.SetFontBold(TRUE);
-    const Image bold = Show("Weight");
-    m_label.SetFontBold(FALSE);
+    LOGFONT font{};
+    font.lfHeight = -16;
+    std::strcpy(font.lfFaceName, "Liberation Sans");
+    font.lfWeight = FW_NORMAL;
+    m_label.SetLogFont(font);
     const Image normal = Show("Weight");
+    font.lfWeight = FW_BOLD;
+    m_label.SetLogFont(font);
+    const Image bold = Show("Weight");
+    ASSERT_NE(bold.pixels, normal.pixels);
 
-    LOGFONT regular = light;
-    regular.lfWeight = FW_NORMAL;
-    m_label.SetLogFont(regular);
+    // From a bold description, not bold is 400; from a light one, bold is 700.
+    m_label.SetFontBold(FALSE);
     EXPECT_EQ(Show("Weight").pixels, normal.pixels);
-    regular.lfWeight = FW_BOLD;
-    m_label.SetLogFont(regular);
+    font.lfWeight = FW_LIGHT;
+    m_label.SetLogFont(font);
+    m_label.SetFontBold(TRUE);
     EXPECT_EQ(Show("Weight").pixels, bold.pixels);
-    EXPECT_NE(bold.pixels, normal.pixels);
 }
 
 TEST_F(LabelTest, ASystemColourChangeRefreshesOnlyTheDefaultBackground) {
@@ -357,7 +360,7 @@ TEST_F(LinkTest, AClickOpensTheTargetTheTextOrAMailAddress) {
 
 TEST_F(LinkTest, NotifyParentSendsTheClickCodeInsteadOfOpening) {
     Make("SS_LEFT", 120, 20);
-    const HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
+    HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
     m_label.SetHyperlink(TRUE, TRUE).SetClickCursor(hand).SetText("Notify");
     Click();
     ASSERT_EQ(notifications.size(), 1u);

@@ -41,7 +41,7 @@ std::size_t Image::Count(COLORREF colour) const {
 
 Image Capture(HWND window) {
     platform::headless::RunUntilIdle();
-    const HWND top = TopLevelOf(window);
+    HWND top = TopLevelOf(window);
     RECT topRect{};
     RECT rect{};
     GetWindowRect(top, &topRect);

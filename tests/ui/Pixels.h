@@ -14,7 +14,10 @@ struct Image {
     int height = 0;
     std::vector<COLORREF> pixels;  // row by row
 
-    COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    COLORREF At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
     // How many pixels have exactly `colour`.
     std::size_t Count(COLORREF colour) const;
 };

@@ -1,5 +1,7 @@
 #include "tests/ui/Xvfb.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -70,6 +72,31 @@ std::string Output(const std::string& command) {
         output.append(buffer.data(), read);
     }
     return output;
+}
+
+// Pixels of pure red in the window, as the X server has them.
+long RedInWindow(const std::string& display, unsigned long window) {
+    Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) {
+        return -1;
+    }
+    long red = -1;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(connection, window, &attributes) != 0) {
+        XImage* image = XGetImage(connection, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image != nullptr) {
+            red = 0;
+            for (int y = 0; y < attributes.height; ++y) {
+                for (int x = 0; x < attributes.width; ++x) {
+                    red += (XGetPixel(image, x, y) & 0xFFFFFF) == 0xFF0000 ? 1 : 0;
+                }
+            }
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(connection);
+    return red;
 }
 
 }  // namespace ui_test

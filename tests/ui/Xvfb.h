@@ -26,6 +26,9 @@ private:
     std::string m_problem;
 };
 
+// How many pixels of the X window are pure red (0xFF0000); -1 when it cannot be read.
+long RedInWindow(const std::string& display, unsigned long window);
+
 // Runs a shell command line and returns what it wrote to standard output.
 std::string Output(const std::string& command);
 

@@ -85,7 +85,7 @@ TEST_F(DrawTextTest, LinesAndTheirPlaces) {
          5,
          {{"first", -1}, {"", -1}, {"third", -1}}},
         {"word break between words, the spaces at the break in neither line",
-         "Please open a *.cpp or *.h file",
+         "Please open a *.cpp   or *.h file",
          DT_CENTER | DT_WORDBREAK,
          5,
          {{"Please open a *.cpp", -1}, {"or *.h file", -1}}},
@@ -94,6 +94,12 @@ TEST_F(DrawTextTest, LinesAndTheirPlaces) {
          DT_RIGHT | DT_WORDBREAK,
          5,
          {{"Incomprehensibilities", -1}, {"x", -1}}},
+        {"leading spaces stay with the word they lead",
+         "  Incomprehensibilities",
+         DT_LEFT | DT_WORDBREAK,
+         5,
+         {{"  Incomprehensibilities", -1}}},
+        {"a tab that is not expanded takes no room", "a\tb", DT_LEFT, 5, {{"ab", -1}}},
         {"without DT_WORDBREAK a line runs on",
          "Please open a *.cpp or *.h file",
          DT_LEFT,
@@ -143,7 +149,7 @@ TEST_F(DrawTextTest, HeightsAndCalculatedRectangles) {
     const CTestFont font(-11);
     CCanvas canvas(200, 100);
     const CTextSetup setup(canvas.Dc(), font);
-    const HDC dc = canvas.Dc();
+    HDC dc = canvas.Dc();
     const struct {
         const char* text;
         UINT format;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/SurfaceDC.h"
@@ -11,6 +12,14 @@ namespace platform_test {
 namespace {
 
 using ObjectsTest = CGdiTest;
+
+// A brush of the kind the window layer keeps for the system colours: made, never freed,
+// kept for the life of the process as that layer keeps them.
+HBRUSH KeptStockBrush(COLORREF colour) {
+    static auto* const kept = new std::vector<HBRUSH>;
+    kept->push_back(platform::CreateStockBrush(colour));
+    return kept->back();
+}
 
 // A device context starts with the stock white brush, black pen and system font and a
 // 1 x 1 bitmap; each SelectObject gives back what was selected before.
@@ -146,7 +155,7 @@ TEST_F(ObjectsTest, LiveObjectsCountWhatIsNotYetDeleted) {
     const int before = platform::LiveGdiObjects();
     HDC dc = CreateCompatibleDC(nullptr);
     HBRUSH brush = CreateSolidBrush(kRed);
-    HBRUSH system = platform::CreateStockBrush(kRed);
+    HBRUSH system = KeptStockBrush(kRed);
     GetStockObject(WHITE_PEN);
     EXPECT_EQ(platform::LiveGdiObjects(), before + 2);
     DeleteObject(brush);
@@ -158,7 +167,7 @@ TEST_F(ObjectsTest, LiveObjectsCountWhatIsNotYetDeleted) {
 
 TEST_F(ObjectsTest, StockBrushesChangeColourInPlace) {
     CCanvas canvas(2, 1);
-    HBRUSH system = platform::CreateStockBrush(kRed);
+    HBRUSH system = KeptStockBrush(kRed);
     const RECT all{0, 0, 2, 1};
     FillRect(canvas.Dc(), &all, system);
     EXPECT_EQ(canvas.At(0, 0), kRed);

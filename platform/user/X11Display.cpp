@@ -4,9 +4,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <cairo-xlib.h>
+#include <cairo.h>
 #include <poll.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -23,15 +24,6 @@
 namespace platform::user {
 
 namespace {
-
-class CX11Display;
-
-// Xlib reports a lost connection to one process-wide handler; the display it names
-// finds its owner here.
-std::unordered_map<Display*, CX11Display*>& Owners() {
-    static std::unordered_map<Display*, CX11Display*> owners;
-    return owners;
-}
 
 std::uint64_t MonotonicMilliseconds() {
     timespec now{};
@@ -85,7 +77,6 @@ UINT VirtualKeyOf(KeySym key) {
 class CX11Display final : public CDisplayBackend {
 public:
     explicit CX11Display(Display* display) : m_display(display), m_start(MonotonicMilliseconds()) {
-        Owners()[display] = this;
         XSetIOErrorExitHandler(display, &CX11Display::OnConnectionLost, this);
         m_deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
         m_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
@@ -93,16 +84,14 @@ public:
         m_dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
         m_name = XInternAtom(display, "_NET_WM_NAME", False);
         m_utf8 = XInternAtom(display, "UTF8_STRING", False);
-        m_serverName = DisplayString(display);
     }
     CX11Display(const CX11Display&) = delete;
     CX11Display& operator=(const CX11Display&) = delete;
 
     ~CX11Display() override {
-        Owners().erase(m_display);
-        if (!m_broken) {
-            XCloseDisplay(m_display);
-        }
+        // A lost connection is closed all the same: Xlib frees what it holds, and a
+        // second report of the loss only finds this display already broken.
+        XCloseDisplay(m_display);
     }
 
     DisplayKind Kind() const override { return DisplayKind::X11; }
@@ -191,22 +180,33 @@ public:
         if (m_broken || found == m_windows.end() || window.m_surface == nullptr) {
             return;
         }
+        // The image's pixels go to the server as they are: 32 bits each, in this
+        // machine's byte order, which the server turns into its own.
+        cairo_surface_t* surface = window.m_surface;
+        cairo_surface_flush(surface);
+        const int screen = DefaultScreen(m_display);
+        XImage* image =
+            XCreateImage(m_display, DefaultVisual(m_display, screen),
+                         static_cast<unsigned>(DefaultDepth(m_display, screen)), ZPixmap, 0,
+                         reinterpret_cast<char*>(cairo_image_surface_get_data(surface)),
+                         static_cast<unsigned>(cairo_image_surface_get_width(surface)),
+                         static_cast<unsigned>(cairo_image_surface_get_height(surface)), 32,
+                         cairo_image_surface_get_stride(surface));
+        if (image == nullptr) {
+            return;
+        }
+        image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+        image->bits_per_pixel = 32;
+        XInitImage(image);
         const RECT inWindow = ClientInWindow(window);
-        const RECT client = ClientRect(window);
-        cairo_surface_t* target = cairo_xlib_surface_create(
-            m_display, found->second, DefaultVisual(m_display, DefaultScreen(m_display)),
-            static_cast<int>(std::max(Width(client), LONG{1})),
-            static_cast<int>(std::max(Height(client), LONG{1})));
-        cairo_t* cr = cairo_create(target);
-        const RECT shown = Offset(area, -inWindow.left, -inWindow.top);
-        cairo_rectangle(cr, shown.left, shown.top, Width(shown), Height(shown));
-        cairo_clip(cr);
-        cairo_set_source_surface(cr, window.m_surface, -inWindow.left, -inWindow.top);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(target);
-        cairo_surface_destroy(target);
+        const RECT shown = Intersect(area, inWindow);
+        if (!IsEmpty(shown)) {
+            XPutImage(m_display, found->second, DefaultGC(m_display, screen), image, shown.left,
+                      shown.top, shown.left - inWindow.left, shown.top - inWindow.top,
+                      static_cast<unsigned>(Width(shown)), static_cast<unsigned>(Height(shown)));
+        }
+        image->data = nullptr;  // the surface's, not the image's to free
+        XDestroyImage(image);
         if (!m_broken) {
             XFlush(m_display);
         }
@@ -333,7 +333,6 @@ private:
     std::uint64_t m_start;
     bool m_broken = false;
     std::string m_failure;
-    std::string m_serverName;
     SIZE m_screen{0, 0};
     Atom m_deleteWindow = 0;
     Atom m_protocols = 0;

@@ -3,13 +3,14 @@
 namespace cli {
 
 std::string LayoutWarning(const GraphShape& shape, bool fastLayout) {
-    if (fastLayout || shape.depth < kSlowLayoutDepth) {
+    const bool deep = shape.depth >= kSlowLayoutDepth && !fastLayout;
+    if (!deep && shape.nodes < kSlowLayoutNodes) {
         return "";
     }
-    return "the graph is nested " + std::to_string(shape.depth) + " levels deep (" +
-           std::to_string(shape.nodes) +
-           " nodes): dot may take minutes to draw it; --fast-layout draws it sooner, "
-           "--no-picture skips it, --wait SECONDS bounds the wait";
+    return "the graph has " + std::to_string(shape.nodes) + " nodes nested " +
+           std::to_string(shape.depth) +
+           " levels deep: dot may take minutes to draw it; --fast-layout draws deep nesting "
+           "sooner, --no-picture skips the picture, --wait SECONDS bounds the wait";
 }
 
 }  // namespace cli

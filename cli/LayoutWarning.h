@@ -7,9 +7,11 @@
 
 namespace cli {
 
-// dot's horizontal placement grows steeply with nesting, not with size: 2 s at 80
-// levels, 21 s at 100, beyond two minutes at 130; 2,600 nodes side by side take 2 s.
+// dot's placement grows steeply with nesting, and with size: braced ifs nested 80 levels
+// deep take 2 s, 100 levels 21 s, 130 levels beyond two minutes; braced ifs in a row take
+// 4.5 s for 4,000 nodes, 19 s for 7,000 and 108 s for 10,000.
 constexpr int kSlowLayoutDepth = 100;
+constexpr int kSlowLayoutNodes = 8000;
 
 // The one line to print before dot starts, or empty when the graph is drawn quickly or
 // the quicker placement was asked for.

@@ -22,8 +22,9 @@ constexpr std::array<OptionEntry, 9> kOptions{{
     {OptionId::kFastLayout, "--fast-layout", "", "",
      "Ask dot for a quicker horizontal placement (-Gnslimit=10). Most pictures come out the "
      "same; a graph nested 100 levels deep is drawn in 4 seconds instead of 21, one nested "
-     "130 levels deep in 8 instead of minutes. Without it, quillmoss warns before starting "
-     "dot on a graph nested 100 or more levels deep."},
+     "130 levels deep in 8 instead of minutes. Before starting dot, quillmoss warns of "
+     "minutes when the graph is nested 100 or more levels deep (unless this option is "
+     "given) or has 8,000 nodes or more."},
     {OptionId::kNoDumps, "--no-dumps", "", "",
      "Do not write nodes.txt and tree.txt, which can take gigabytes for deeply nested "
      "code; those of an earlier run are removed."},

@@ -1,8 +1,10 @@
 #include "regsvr/LibraryEntries.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "platform/registry/Registry.h"
 
@@ -90,6 +92,18 @@ private:
     LONG m_result = ERROR_SUCCESS;
 };
 
+// Key names joined into a path.
+std::string Join(std::initializer_list<std::string_view> names) {
+    std::string path;
+    for (const std::string_view name : names) {
+        if (!path.empty()) {
+            path += '\\';
+        }
+        path += name;
+    }
+    return path;
+}
+
 bool Names(const std::optional<std::string>& value, const std::vector<std::string>& paths) {
     return value && std::find(paths.begin(), paths.end(), *value) != paths.end();
 }
@@ -97,40 +111,40 @@ bool Names(const std::optional<std::string>& value, const std::vector<std::strin
 }  // namespace
 
 LONG FindLibraryEntries(const std::vector<std::string>& paths, std::vector<std::string>& keys) {
-    const std::string root = "HKEY_CLASSES_ROOT\\";
+    const std::string_view root = "HKEY_CLASSES_ROOT";
     CClassesWalk walk;
     CNameSet classes;
     for (const std::string& clsid : walk.Subkeys("CLSID")) {
-        if (Names(walk.Default("CLSID\\" + clsid + "\\InprocServer32"), paths)) {
+        if (Names(walk.Default(Join({"CLSID", clsid, "InprocServer32"})), paths)) {
             classes.insert(clsid);
-            keys.push_back(root + "CLSID\\" + clsid);
+            keys.push_back(Join({root, "CLSID", clsid}));
         }
     }
     for (const std::string& name : walk.Subkeys("")) {
-        const std::optional<std::string> clsid = walk.Default(name + "\\CLSID");
+        const std::optional<std::string> clsid = walk.Default(Join({name, "CLSID"}));
         if (clsid && classes.count(*clsid) != 0) {
-            keys.push_back(root + name);
+            keys.push_back(Join({root, name}));
         }
     }
     CNameSet libraries;
     for (const std::string& libid : walk.Subkeys("TypeLib")) {
-        const std::string library = "TypeLib\\" + libid;
         bool ours = false;
-        for (const std::string& version : walk.Subkeys(library)) {
-            for (const std::string& locale : walk.Subkeys(library + "\\" + version)) {
-                const std::string win32 = library + "\\" + version + "\\" + locale + "\\win32";
-                ours = ours || Names(walk.Default(win32), paths);
+        for (const std::string& version : walk.Subkeys(Join({"TypeLib", libid}))) {
+            for (const std::string& locale : walk.Subkeys(Join({"TypeLib", libid, version}))) {
+                ours =
+                    ours ||
+                    Names(walk.Default(Join({"TypeLib", libid, version, locale, "win32"})), paths);
             }
         }
         if (ours) {
             libraries.insert(libid);
-            keys.push_back(root + library);
+            keys.push_back(Join({root, "TypeLib", libid}));
         }
     }
     for (const std::string& iid : walk.Subkeys("Interface")) {
-        const std::optional<std::string> libid = walk.Default("Interface\\" + iid + "\\TypeLib");
+        const std::optional<std::string> libid = walk.Default(Join({"Interface", iid, "TypeLib"}));
         if (libid && libraries.count(*libid) != 0) {
-            keys.push_back(root + "Interface\\" + iid);
+            keys.push_back(Join({root, "Interface", iid}));
         }
     }
     return walk.Result();

@@ -69,7 +69,8 @@ int CallRegistration(const CRegsvrOptions& options, std::ostream& out, std::ostr
     try {
         result = reinterpret_cast<RegistrationFunction>(address)();
     } catch (const std::exception& exception) {
-        err << function << " in " << path << " failed: it threw " << exception.what() << "\n";
+        err << function << " in " << path << " failed: it threw an exception: " << exception.what()
+            << "\n";
         return kCallFailed;
     } catch (...) {
         err << function << " in " << path << " failed: it threw an exception\n";

@@ -1,6 +1,6 @@
 #include "platform/com/CodePage.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "platform/kernel/Errors.h"
 #include "platform/kernel/Modules.h"
@@ -122,7 +122,7 @@ int CopyOut(const std::basic_string<Unit>& converted, Unit* output, int outputSi
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
-    std::memcpy(output, converted.data(), converted.size() * sizeof(Unit));
+    std::copy(converted.begin(), converted.end(), output);
     return size;
 }
 

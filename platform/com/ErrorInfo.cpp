@@ -4,6 +4,8 @@
 #include <new>
 #include <string>
 
+#include "platform/com/Guarded.h"
+
 namespace {
 
 BSTR Copy(const std::u16string& text) {
@@ -65,16 +67,22 @@ public:
         return S_OK;
     }
     HRESULT SetSource(LPOLESTR source) override {
-        m_source = Text(source);
-        return S_OK;
+        return platform::Guarded([&] {
+            m_source = Text(source);
+            return S_OK;
+        });
     }
     HRESULT SetDescription(LPOLESTR description) override {
-        m_description = Text(description);
-        return S_OK;
+        return platform::Guarded([&] {
+            m_description = Text(description);
+            return S_OK;
+        });
     }
     HRESULT SetHelpFile(LPOLESTR helpFile) override {
-        m_helpFile = Text(helpFile);
-        return S_OK;
+        return platform::Guarded([&] {
+            m_helpFile = Text(helpFile);
+            return S_OK;
+        });
     }
     HRESULT SetHelpContext(DWORD helpContext) override {
         m_helpContext = helpContext;

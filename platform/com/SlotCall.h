@@ -4,6 +4,12 @@
 // convention (the Itanium C++ ABI on x86-64 and AArch64) such a function receives the
 // object pointer first, then its arguments each in one integer register or 8-byte stack
 // slot, and returns the HRESULT in the integer result register.
+//
+// The call goes through a function type that differs from the method's own, which is why
+// it must reach a member function: clang's -fsanitize=function (part of undefined) checks
+// the type of every free function called through a pointer, but gives member functions
+// no type signature to check, so a slot call is clean under it. A free function placed in
+// a table by hand would be reported.
 #pragma once
 
 #include <cstddef>

@@ -142,7 +142,9 @@ HRESULT CTypeInfo::GetFuncDesc(UINT index, FUNCDESC** function) {
     made->memid = data.memid;
     made->invkind = data.invkind;
     made->cParams = static_cast<SHORT>(data.params.size());
-    made->oVft = data.slot == typelib::kNoSlot ? 0 : static_cast<SHORT>(data.slot * sizeof(void*));
+    made->oVft = data.slot == typelib::kNoSlot
+                     ? SHORT{0}
+                     : static_cast<SHORT>(static_cast<std::size_t>(data.slot) * sizeof(void*));
     made->elemdescFunc = ELEMDESC{data.returnType, PARAMFLAG_NONE};
     for (std::size_t i = 0; i < data.params.size(); ++i) {
         params[i] = ELEMDESC{data.params[i].vt, data.params[i].flags};

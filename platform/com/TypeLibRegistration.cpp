@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/com/CodePage.h"
@@ -18,6 +19,14 @@ namespace {
 // The proxy of automation interfaces, which the platform names for every dual and
 // dispatch interface it registers.
 constexpr const char* kAutomationProxy = "{00020424-0000-0000-C000-000000000046}";
+
+// `key`\`name`.
+std::string Below(const std::string& key, std::string_view name) {
+    std::string path = key;
+    path += '\\';
+    path += name;
+    return path;
+}
 
 // An open key, closed when it goes.
 class CKey {
@@ -49,10 +58,11 @@ std::string LocaleName(LCID locale) {
     return text;
 }
 
-// A string value of `key`\`subKey` (the default value when `name` is null).
-std::optional<std::string> ReadString(HKEY key, const std::string& subKey, const char* name) {
+// A string value of HKEY_CLASSES_ROOT\`subKey` (the default value when `name` is null).
+std::optional<std::string> ReadString(const std::string& subKey, const char* name) {
     CKey opened;
-    if (RegOpenKeyEx(key, subKey.c_str(), 0, KEY_QUERY_VALUE, opened.Out()) != ERROR_SUCCESS) {
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, subKey.c_str(), 0, KEY_QUERY_VALUE, opened.Out()) !=
+        ERROR_SUCCESS) {
         return std::nullopt;
     }
     DWORD type = REG_NONE;
@@ -73,10 +83,11 @@ std::optional<std::string> ReadString(HKEY key, const std::string& subKey, const
     return value;
 }
 
-std::vector<std::string> Subkeys(HKEY key, const std::string& subKey) {
+// The names of the subkeys of HKEY_CLASSES_ROOT\`subKey`.
+std::vector<std::string> Subkeys(const std::string& subKey) {
     std::vector<std::string> names;
     CKey opened;
-    if (RegOpenKeyEx(key, subKey.c_str(), 0, KEY_ENUMERATE_SUB_KEYS, opened.Out()) !=
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, subKey.c_str(), 0, KEY_ENUMERATE_SUB_KEYS, opened.Out()) !=
         ERROR_SUCCESS) {
         return names;
     }
@@ -114,8 +125,8 @@ bool WriteString(const std::string& subKey, const char* name, const std::string&
 
 // Deletes HKEY_CLASSES_ROOT\`subKey` with everything below it.
 void DeleteTree(const std::string& subKey) {
-    for (const std::string& child : Subkeys(HKEY_CLASSES_ROOT, subKey)) {
-        DeleteTree(subKey + "\\" + child);
+    for (const std::string& child : Subkeys(subKey)) {
+        DeleteTree(Below(subKey, child));
     }
     RegDeleteKey(HKEY_CLASSES_ROOT, subKey.c_str());
 }
@@ -144,9 +155,9 @@ std::string FileName(const std::string& path) {
 // The registered path of the library, for the asked locale or the neutral one.
 std::optional<std::string> RegisteredPath(const std::string& versionKey, LCID locale) {
     std::optional<std::string> path =
-        ReadString(HKEY_CLASSES_ROOT, versionKey + "\\" + LocaleName(locale) + "\\win32", nullptr);
+        ReadString(versionKey + "\\" + LocaleName(locale) + "\\win32", nullptr);
     if (!path) {
-        path = ReadString(HKEY_CLASSES_ROOT, versionKey + "\\0\\win32", nullptr);
+        path = ReadString(versionKey + "\\0\\win32", nullptr);
     }
     return path;
 }
@@ -160,13 +171,13 @@ HRESULT LoadPath(const std::string& path, ITypeLib** library) {
 
 HRESULT LoadRegisteredTypeLib(const std::string& file, ITypeLib** library) {
     return Guarded([&] {
-        for (const std::string& libid : Subkeys(HKEY_CLASSES_ROOT, "TypeLib")) {
-            const std::string libKey = "TypeLib\\" + libid;
-            for (const std::string& version : Subkeys(HKEY_CLASSES_ROOT, libKey)) {
-                const std::string versionKey = libKey + "\\" + version;
-                for (const std::string& locale : Subkeys(HKEY_CLASSES_ROOT, versionKey)) {
-                    const std::optional<std::string> path = ReadString(
-                        HKEY_CLASSES_ROOT, versionKey + "\\" + locale + "\\win32", nullptr);
+        for (const std::string& libid : Subkeys("TypeLib")) {
+            const std::string libKey = Below("TypeLib", libid);
+            for (const std::string& version : Subkeys(libKey)) {
+                const std::string versionKey = Below(libKey, version);
+                for (const std::string& locale : Subkeys(versionKey)) {
+                    const std::optional<std::string> path =
+                        ReadString(Below(Below(versionKey, locale), "win32"), nullptr);
                     if (path && EqualsNoCase(FileName(*path), file)) {
                         return LoadPath(*path, library);
                     }
@@ -260,7 +271,7 @@ HRESULT LoadRegTypeLib(REFGUID libid, WORD major, WORD minor, LCID locale, IType
         const std::string libKey = "TypeLib\\" + GuidToString(libid);
         // The asked version, or the highest minor version above it of the same major.
         std::optional<unsigned> best;
-        for (const std::string& version : Subkeys(HKEY_CLASSES_ROOT, libKey)) {
+        for (const std::string& version : Subkeys(libKey)) {
             unsigned foundMajor = 0;
             unsigned foundMinor = 0;
             char rest = 0;
@@ -303,8 +314,7 @@ HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID locale, SY
                 }
                 if (SUCCEEDED(info->GetTypeAttr(&type))) {
                     const std::string key = "Interface\\" + GuidToString(type->guid);
-                    const std::optional<std::string> owner =
-                        ReadString(HKEY_CLASSES_ROOT, key + "\\TypeLib", nullptr);
+                    const std::optional<std::string> owner = ReadString(key + "\\TypeLib", nullptr);
                     if (owner && EqualsNoCase(*owner, GuidToString(libid))) {
                         DeleteTree(key);
                     }
@@ -315,7 +325,7 @@ HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID locale, SY
             library->Release();
         }
         DeleteTree(versionKey);
-        if (Subkeys(HKEY_CLASSES_ROOT, libKey).empty()) {
+        if (Subkeys(libKey).empty()) {
             RegDeleteKey(HKEY_CLASSES_ROOT, libKey.c_str());
         }
         return S_OK;

@@ -23,10 +23,11 @@ constexpr const char* kFontFolder = "/usr/share/fonts/truetype/liberation2";
 // The font files in name order, so that every process sees the same set the same way.
 std::vector<std::string> FontFiles() {
     std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(kFontFolder, error)) {
-        if (entry.path().extension() == ".ttf") {
-            files.push_back(entry.path().string());
+    std::error_code error;  // a folder that cannot be read gives no files, without throwing
+    for (std::filesystem::directory_iterator entry(kFontFolder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->path().extension() == ".ttf") {
+            files.push_back(entry->path().string());
         }
     }
     std::sort(files.begin(), files.end());
@@ -35,8 +36,11 @@ std::vector<std::string> FontFiles() {
 
 FcConfig* LoadConfiguration() {
     FcConfig* config = FcConfigCreate();
-    if (config == nullptr ||
-        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontConfiguration),
+    if (config == nullptr) {
+        std::fprintf(stderr, "quillmoss: no memory for the font configuration\n");
+        return nullptr;
+    }
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontConfiguration),
                                        FcTrue) != FcTrue) {
         std::fprintf(stderr, "quillmoss: the built-in font configuration cannot be loaded\n");
         FcConfigDestroy(config);

@@ -179,18 +179,18 @@ inline constexpr int NULLREGION = 1;
 inline constexpr int SIMPLEREGION = 2;
 
 // ---------------------------------------------------------------------------------------
-// Device contexts. A memory device context (CreateCompatibleDC) starts with a 1 × 1
-// bitmap of its own selected; select a bitmap to draw into it.
+// Device contexts. A memory device context (CreateCompatibleDC) starts with a stock 1 × 1
+// bitmap selected; select a bitmap to draw into it. A window's device context comes from
+// the window layer (SurfaceDC.h).
 
 HDC CreateCompatibleDC(HDC dc);  // null dc: compatible with the screen
 BOOL DeleteDC(HDC dc);
-int SaveDC(HDC dc);                 // the saved state's number, 0 on failure
-BOOL RestoreDC(HDC dc, int saved);  // negative: relative to the latest
 int GetDeviceCaps(HDC dc, int index);
 
-// Objects: bitmaps, brushes, pens and fonts. Stock objects are never freed; DeleteObject
-// of a stock object returns TRUE and does nothing, as does a second DeleteObject of
-// nothing. An object selected into a device context must not be deleted (FALSE).
+// Objects: bitmaps, brushes, pens and fonts. Stock objects are never freed: DeleteObject
+// of one returns TRUE and does nothing. An object selected into a device context is not
+// deleted (FALSE), nor is a handle that names no live object. A bitmap is selected into
+// one memory device context at a time.
 HGDIOBJ GetStockObject(int object);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);  // the previous object of that type
 BOOL DeleteObject(HGDIOBJ object);
@@ -237,7 +237,19 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
 
 // Text in the selected font and the text colour, on the background colour when the
 // background mode is OPAQUE. `count` -1 means up to the NUL.
-int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);  // the text height
+//
+// DrawText breaks lines at "\r\n", "\n" and "\r" and, with DT_WORDBREAK, between words
+// (a word wider than the rectangle keeps a line of its own); each line is aligned on its
+// own, its leading spaces counted, the spaces at a break between words left out. Tabs
+// move to stops every 8 average character widths with DT_EXPANDTABS and take no room
+// without. DT_VCENTER and DT_BOTTOM apply to DT_SINGLELINE only. A single "&" underlines
+// the next character unless DT_NOPREFIX. It returns the text's height (with DT_VCENTER or
+// DT_BOTTOM: from the rectangle's top to the text's bottom); DT_CALCRECT sets the
+// rectangle's right and bottom to the text's extent and draws nothing. Lines are drawn
+// across, whatever the font's escapement.
+int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
+// TextOut's (x, y) is the point of the text that the text alignment names; the font's
+// escapement turns the text around it, counter-clockwise.
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
 BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int count, SIZE* size);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);

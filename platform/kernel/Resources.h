@@ -8,10 +8,11 @@
 #include "platform/kernel/Types.h"
 
 // A resource name or type is either a number (MAKEINTRESOURCE) or a string ("TYPELIB").
-constexpr LPCSTR MAKEINTRESOURCE(WORD id) {
+inline LPCSTR MAKEINTRESOURCE(WORD id) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): a resource id travels as a pointer
     return reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(id));
 }
-constexpr bool IS_INTRESOURCE(LPCSTR name) {
+inline bool IS_INTRESOURCE(LPCSTR name) {
     return (reinterpret_cast<UINT_PTR>(name) >> 16) == 0;
 }
 

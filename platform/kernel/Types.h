@@ -41,7 +41,7 @@ inline constexpr BOOL FALSE = 0;
 // Distinct handle types, so that a brush cannot be passed where a window is wanted.
 #define QUILLMOSS_DECLARE_HANDLE(name) \
     struct name##__;                   \
-    using name = name##__*
+    using name = name##__*  // NOLINT(bugprone-macro-parentheses): a name, not an expression
 QUILLMOSS_DECLARE_HANDLE(HINSTANCE);
 QUILLMOSS_DECLARE_HANDLE(HRSRC);
 QUILLMOSS_DECLARE_HANDLE(HWND);

@@ -112,8 +112,7 @@ LONG AppendSubKey(const char* call, LPCSTR subKey, Path& path) {
 }
 
 // The handle's key and the subkey's path, checked for `needed` rights.
-LONG Prepare(const char* call, HKEY key, LPCSTR subKey, REGSAM needed, Path& base, Path& full,
-             REGSAM* access = nullptr) {
+LONG Prepare(const char* call, HKEY key, LPCSTR subKey, REGSAM needed, Path& base, Path& full) {
     REGSAM rights = 0;
     if (!Resolve(key, base, rights)) {
         return Fail(ERROR_INVALID_HANDLE, std::string(call) + ": the key handle is not open");
@@ -121,9 +120,6 @@ LONG Prepare(const char* call, HKEY key, LPCSTR subKey, REGSAM needed, Path& bas
     if ((rights & needed) != needed) {
         return Fail(ERROR_ACCESS_DENIED, std::string(call) + ": key " + Describe(base) +
                                              " was not opened with the rights this needs");
-    }
-    if (access != nullptr) {
-        *access = rights;
     }
     full = base;
     return AppendSubKey(call, subKey, full);
@@ -138,6 +134,11 @@ LONG ValueName(const char* call, LPCSTR name, std::string& text) {
     return ERROR_SUCCESS;
 }
 
+LONG KeyDeleted(const char* call, const Path& base) {
+    return Fail(ERROR_KEY_DELETED,
+                std::string(call) + ": key " + Describe(base) + " has been deleted");
+}
+
 // The key at `full`, whose handle names `base`: ERROR_KEY_DELETED when the handle's own
 // key is gone, ERROR_FILE_NOT_FOUND when only the subkey is missing.
 template <class Key>
@@ -147,8 +148,7 @@ LONG Locate(const char* call, Key& top, const Path& base, const Path& full, Key*
         return ERROR_SUCCESS;
     }
     if (platform::FindKey(top, base) == nullptr) {
-        return Fail(ERROR_KEY_DELETED,
-                    std::string(call) + ": key " + Describe(base) + " has been deleted");
+        return KeyDeleted(call, base);
     }
     return Fail(ERROR_FILE_NOT_FOUND, std::string(call) + ": there is no key " + Describe(full));
 }
@@ -159,8 +159,7 @@ LONG CreateKey(const char* call, CRegistryKey& top, const Path& base, const Path
                CRegistryKey*& key, bool* created) {
     key = platform::FindKey(top, base);
     if (key == nullptr) {
-        return Fail(ERROR_KEY_DELETED,
-                    std::string(call) + ": key " + Describe(base) + " has been deleted");
+        return KeyDeleted(call, base);
     }
     for (std::size_t i = base.size(); i < full.size(); ++i) {
         bool added = false;
@@ -205,9 +204,11 @@ LONG ReadKey(const char* call, HKEY key, LPCSTR subKey, REGSAM needed, Path& ful
 }
 
 // Copies a value out as RegQueryValueEx does.
-LONG CopyData(const CRegistryValue& value, LPDWORD type, LPBYTE data, LPDWORD size) {
+LONG CopyData(const char* call, const CRegistryValue& value, LPDWORD type, LPBYTE data,
+              LPDWORD size) {
     if (data != nullptr && size == nullptr) {
-        return Fail(ERROR_INVALID_PARAMETER, "a data buffer was given without its size");
+        return Fail(ERROR_INVALID_PARAMETER,
+                    std::string(call) + ": a data buffer was given without its size");
     }
     if (type != nullptr) {
         *type = value.m_type;
@@ -222,7 +223,8 @@ LONG CopyData(const CRegistryValue& value, LPDWORD type, LPBYTE data, LPDWORD si
         return ERROR_SUCCESS;
     }
     if (!fits) {
-        return Fail(ERROR_MORE_DATA, "the buffer is too small: the value takes " +
+        return Fail(ERROR_MORE_DATA, std::string(call) +
+                                         ": the buffer is too small: the value takes " +
                                          std::to_string(needed) + " bytes");
     }
     std::memcpy(data, value.m_data.data(), value.m_data.size());
@@ -230,9 +232,10 @@ LONG CopyData(const CRegistryValue& value, LPDWORD type, LPBYTE data, LPDWORD si
 }
 
 // Copies a name out as the enumeration calls do; the size is left alone when it is short.
-LONG CopyName(const std::string& text, LPSTR name, LPDWORD size) {
+LONG CopyName(const char* call, const std::string& text, LPSTR name, LPDWORD size) {
     if (*size <= text.size()) {
-        return Fail(ERROR_MORE_DATA, "the name buffer is too small: the name takes " +
+        return Fail(ERROR_MORE_DATA, std::string(call) +
+                                         ": the name buffer is too small: the name takes " +
                                          std::to_string(text.size() + 1) + " characters");
     }
     std::memcpy(name, text.c_str(), text.size() + 1);
@@ -244,7 +247,7 @@ HKEY NewHandle(Path path, REGSAM access) {
     const UINT_PTR handle = g_nextHandle;
     g_nextHandle += 4;
     g_handles.emplace(handle, COpenKey{std::move(path), access});
-    return reinterpret_cast<HKEY>(handle);
+    return platform::PredefinedKey(handle);
 }
 
 // Sets `name` of the key at `full` to `value`, creating the key when `create` is set.
@@ -377,7 +380,7 @@ LONG RegQueryValueEx(HKEY key, LPCSTR name, LPDWORD /*reserved*/, LPDWORD type, 
         return Fail(ERROR_FILE_NOT_FOUND, std::string(call) + ": key " + Describe(full) +
                                               " has no value '" + valueName + "'");
     }
-    return Done(CopyData(*value, type, data, size));
+    return Done(CopyData(call, *value, type, data, size));
 }
 
 LONG RegSetValue(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD /*size*/) {
@@ -413,8 +416,8 @@ LONG RegQueryValue(HKEY key, LPCSTR subKey, LPSTR data, PLONG size) {
         return Fail(ERROR_INVALID_PARAMETER, std::string(call) + ": a negative buffer size");
     }
     DWORD bytes = size == nullptr ? 0 : static_cast<DWORD>(*size);
-    outcome = CopyData(value == nullptr ? empty : *value, nullptr, reinterpret_cast<LPBYTE>(data),
-                       size == nullptr ? nullptr : &bytes);
+    outcome = CopyData(call, value == nullptr ? empty : *value, nullptr,
+                       reinterpret_cast<LPBYTE>(data), size == nullptr ? nullptr : &bytes);
     if (size != nullptr) {
         *size = static_cast<LONG>(bytes);
     }
@@ -440,7 +443,7 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD /
         return Fail(ERROR_NO_MORE_ITEMS, std::string(call) + ": key " + Describe(full) +
                                              " has no subkey number " + std::to_string(index));
     }
-    return Done(CopyName(std::next(subkeys.begin(), index)->first, name, nameSize));
+    return Done(CopyName(call, std::next(subkeys.begin(), index)->first, name, nameSize));
 }
 
 LONG RegEnumValue(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD /*reserved*/,
@@ -463,9 +466,9 @@ LONG RegEnumValue(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD /
                                              " has no value number " + std::to_string(index));
     }
     const auto& [valueName, value] = *std::next(values.begin(), index);
-    outcome = CopyName(valueName, name, nameSize);
+    outcome = CopyName(call, valueName, name, nameSize);
     if (outcome == ERROR_SUCCESS) {
-        outcome = CopyData(value, type, data, dataSize);
+        outcome = CopyData(call, value, type, data, dataSize);
     }
     return Done(outcome);
 }

@@ -23,11 +23,18 @@ using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 struct FILETIME;
 using PFILETIME = FILETIME*;
 
+namespace platform {
+// A predefined root's handle: a number, as on the platform, that is never dereferenced.
+inline HKEY PredefinedKey(ULONG_PTR value) {
+    return reinterpret_cast<HKEY>(value);  // NOLINT(performance-no-int-to-ptr): a number
+}
+}  // namespace platform
+
 // The predefined roots, with the platform's values. They are always open; closing one
 // does nothing.
-#define HKEY_CLASSES_ROOT (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000000U)))
-#define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000001U)))
-#define HKEY_LOCAL_MACHINE (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000002U)))
+#define HKEY_CLASSES_ROOT (::platform::PredefinedKey(0x80000000U))
+#define HKEY_CURRENT_USER (::platform::PredefinedKey(0x80000001U))
+#define HKEY_LOCAL_MACHINE (::platform::PredefinedKey(0x80000002U))
 
 // Access rights asked for when a key is opened or created; a call that needs a right the
 // handle lacks fails with ERROR_ACCESS_DENIED.

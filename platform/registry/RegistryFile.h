@@ -28,6 +28,7 @@ std::string RegistryPath();
 class CRegistryFile {
 public:
     explicit CRegistryFile(std::string path) : m_path(std::move(path)) {}
+    ~CRegistryFile() = default;
     CRegistryFile(const CRegistryFile&) = delete;
     CRegistryFile& operator=(const CRegistryFile&) = delete;
 

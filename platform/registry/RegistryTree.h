@@ -40,6 +40,7 @@ public:
     using Values = std::map<std::string, CRegistryValue, CNameLess>;
 
     CRegistryKey() = default;
+    ~CRegistryKey() = default;
     CRegistryKey(const CRegistryKey&) = delete;
     CRegistryKey& operator=(const CRegistryKey&) = delete;
 

@@ -258,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LayoutCase {
     const char* name;
-    int depth;  // of braced ifs nested in each other
+    int depth;   // of braced ifs nested in each other
+    int inARow;  // braced ifs after them
     std::vector<std::string> options;
     bool warned;
     const char* argumentsStart;  // what dot is given first
@@ -284,12 +285,16 @@ TEST_P(RendererLayout, WarnsOfMinutesOrAsksDotForTheQuickerPlacement) {
     for (int level = 0; level < test.depth; ++level) {
         text += "}\n";
     }
+    for (int next = 0; next < test.inARow; ++next) {
+        text += "if (b)\n{\ny;\n}\n";
+    }
     Write(In("f.c"), text);
     const CommandResult result = cli_test::RunQuillmoss(setup, m_io.Path());
     EXPECT_EQ(result.status, 0) << result.err;
-    const std::string warning = "quillmoss: the graph is nested " + std::to_string(test.depth) +
-                                " levels deep (" + std::to_string(test.depth + 2) +
-                                " nodes): dot may take minutes to draw it;";
+    const std::string warning = "quillmoss: the graph has " +
+                                std::to_string(test.depth + 2 + 2 * test.inARow) +
+                                " nodes nested " + std::to_string(test.depth) +
+                                " levels deep: dot may take minutes to draw it;";
     EXPECT_EQ(result.err.find(warning) != std::string::npos, test.warned) << result.err;
     EXPECT_EQ(ReadFile(In("arguments")).rfind(test.argumentsStart, 0), 0U)
         << ReadFile(In("arguments"));
@@ -298,10 +303,17 @@ TEST_P(RendererLayout, WarnsOfMinutesOrAsksDotForTheQuickerPlacement) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RendererLayout,
     ::testing::Values(
-        LayoutCase{"ShallowEnough", 99, {}, false, "-Tpng /"},
-        LayoutCase{"DeepEnoughForMinutes", 100, {}, true, "-Tpng /"},
+        LayoutCase{"ShallowAndSmallEnough", 99, 3949, {}, false, "-Tpng /"},
+        LayoutCase{"DeepEnoughForMinutes", 100, 0, {}, true, "-Tpng /"},
         LayoutCase{
-            "QuickerPlacementAskedFor", 100, {"--fast-layout"}, false, "-Tpng -Gnslimit=10 /"}),
+            "QuickerPlacementAskedFor", 100, 0, {"--fast-layout"}, false, "-Tpng -Gnslimit=10 /"},
+        LayoutCase{"BigEnoughForMinutes", 1, 3999, {}, true, "-Tpng /"},
+        LayoutCase{"BigEvenWithTheQuickerPlacement",
+                   1,
+                   3999,
+                   {"--fast-layout"},
+                   true,
+                   "-Tpng -Gnslimit=10 /"}),
     [](const ::testing::TestParamInfo<LayoutCase>& param) {
         return std::string(param.param.name);
     });

@@ -29,7 +29,7 @@ bool IsAddInLibrary(ITypeLib* library) {
 class LoadTypeLibTest : public ::testing::Test {
 protected:
     fs::path Place(const fs::path& from, const char* name) {
-        const fs::path to = m_directory.Path() / name;
+        fs::path to = m_directory.Path() / name;
         fs::copy_file(from, to, fs::copy_options::overwrite_existing);
         return to;
     }

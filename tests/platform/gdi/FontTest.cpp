@@ -128,6 +128,24 @@ TEST_F(FontTest, TextHasNoInBetweenColours) {
     EXPECT_GT(red, 100);
 }
 
+// Each character keeps its own advance: no kerning pair or ligature changes a width, so
+// a line's pieces add up to the line.
+TEST_F(FontTest, AdvancesAddUp) {
+    const CTestFont font(-26);
+    CCanvas canvas(1, 1);
+    const CTextSetup setup(canvas.Dc(), font);
+    const auto width = [&canvas](const char* text) {
+        SIZE size{};
+        GetTextExtentPoint32(canvas.Dc(), text, -1, &size);
+        return size.cx;
+    };
+    for (const char* pair : {"AV", "To", "fi", "Wa", "LT"}) {
+        SCOPED_TRACE(pair);
+        const char first[] = {pair[0], '\0'};
+        EXPECT_EQ(width(pair), width(first) + width(pair + 1));
+    }
+}
+
 // Painting the same thing twice gives the same pixels, byte for byte.
 TEST_F(FontTest, SamePixelsEveryTime) {
     EXPECT_EQ(Painted("MS Sans Serif"), Painted("MS Sans Serif"));

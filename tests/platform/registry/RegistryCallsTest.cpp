@@ -56,7 +56,20 @@ LONG EnumResult(HKEY key, DWORD index, DWORD bufferSize) {
     return RegEnumKeyEx(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
 }
 
-const HKEY kNotAKey = reinterpret_cast<HKEY>(static_cast<UINT_PTR>(0x1234));
+// A path of `levels` names, "k\\k\\...".
+std::string Deep(int levels) {
+    std::string path = "k";
+    for (int level = 1; level < levels; ++level) {
+        path += "\\k";
+    }
+    return path;
+}
+
+// A handle that no call gave out.
+HKEY NotAKey() {
+    static int object = 0;
+    return reinterpret_cast<HKEY>(&object);
+}
 
 const CCallRow kCallRows[] = {
     {"open an existing key",
@@ -79,7 +92,7 @@ const CCallRow kCallRows[] = {
      [](const CKeys&) { return RegOpenKeyEx(HKEY_CLASSES_ROOT, "Alpha", 0, KEY_READ, nullptr); },
      ERROR_INVALID_PARAMETER},
     {"open below a handle that is no key",
-     [](const CKeys&) { return OpenResult(kNotAKey, "Alpha"); }, ERROR_INVALID_HANDLE},
+     [](const CKeys&) { return OpenResult(NotAKey(), "Alpha"); }, ERROR_INVALID_HANDLE},
     {"open below a deleted key",
      [](const CKeys& keys) { return OpenResult(keys.m_deleted, "Sub"); }, ERROR_KEY_DELETED},
     {"create below a deleted key",
@@ -89,6 +102,9 @@ const CCallRow kCallRows[] = {
      ERROR_BAD_PATHNAME},
     {"create a name of 256 characters",
      [](const CKeys&) { return CreateResult(HKEY_CLASSES_ROOT, std::string(256, 'n').c_str()); },
+     ERROR_INVALID_PARAMETER},
+    {"create a path 513 levels deep",
+     [](const CKeys&) { return CreateResult(HKEY_CLASSES_ROOT, Deep(513).c_str()); },
      ERROR_INVALID_PARAMETER},
     {"create a name of 255 characters",
      [](const CKeys&) { return CreateResult(HKEY_CLASSES_ROOT, std::string(255, 'n').c_str()); },
@@ -142,7 +158,7 @@ const CCallRow kCallRows[] = {
      [](const CKeys& keys) { return RegSetValue(keys.m_alpha, "Beta", REG_DWORD, "1", 2); },
      ERROR_INVALID_PARAMETER},
     {"close a root", [](const CKeys&) { return RegCloseKey(HKEY_CLASSES_ROOT); }, ERROR_SUCCESS},
-    {"close a handle that is no key", [](const CKeys&) { return RegCloseKey(kNotAKey); },
+    {"close a handle that is no key", [](const CKeys&) { return RegCloseKey(NotAKey()); },
      ERROR_INVALID_HANDLE},
 };
 

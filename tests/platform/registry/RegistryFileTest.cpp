@@ -124,6 +124,7 @@ TEST_F(RegistryFileTest, WritersAtOnceKeepEveryEntry) {
             }
         } else {
             std::vector<std::thread> threads;
+            threads.reserve(kWriters);
             std::vector<char> done(kWriters, 0);
             for (int writer = 0; writer < kWriters; ++writer) {
                 threads.emplace_back([writer, &done] {

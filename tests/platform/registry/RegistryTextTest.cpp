@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryExport.h"
 #include "platform/registry/RegistryParser.h"
 #include "platform/registry/RegistryWriter.h"
 #include "tests/platform/registry/RegistryFixture.h"
@@ -122,6 +123,41 @@ TEST_F(RegistryTextTest, TheSameEntriesGiveTheSameBytes) {
     EXPECT_EQ(FileText(), before);
 }
 
+TEST_F(RegistryTextTest, ExportedKeysComeWithEverythingBelowThemInTheOrderAsked) {
+    StoreKnownEntries();
+    std::string text;
+    std::string failure;
+    ASSERT_EQ(platform::ExportRegistryKeys(
+                  {"HKEY_CURRENT_USER\\Software\\Quillmoss", "HKEY_CLASSES_ROOT\\Missing",
+                   "HKEY_CLASSES_ROOT\\quillmoss.dsaddin.1"},
+                  text, failure),
+              ERROR_SUCCESS);
+    // Each key is named as it was asked for.
+    const std::string expected =
+        "REGEDIT4\n"
+        "\n"
+        "[HKEY_CURRENT_USER\\Software\\Quillmoss]\n"
+        "\"Bytes\"=hex:00,ff\n"
+        "\"Count\"=dword:0000002a\n"
+        "\"Expand\"=hex(2):25,48,4f,4d,45,25,00\n"
+        "\"Greeting\"=\"Gr\xc3\xbc\xc3\x9f"
+        "e\"\n"
+        "\"Lines\"=hex(1):61,0a,62,00\n"
+        "\"Path\"=\"C:\\\\dir\\\\\\\"quoted\\\"\"\n"
+        "\n"
+        "[HKEY_CLASSES_ROOT\\quillmoss.dsaddin.1]\n"
+        "@=\"Quillmoss Add-In\"\n"
+        "\n"
+        "[HKEY_CLASSES_ROOT\\quillmoss.dsaddin.1\\CLSID]\n"
+        "@=\"{0C7A3A38-5BB6-4D2E-9F4B-6C1D2E3F4A5B}\"\n"
+        "\n";
+    EXPECT_EQ(text, expected);
+
+    WriteText("REGEDIT5\n");
+    EXPECT_EQ(platform::ExportRegistryKeys({"HKEY_CLASSES_ROOT"}, text, failure), ERROR_BADDB);
+    EXPECT_NE(failure.find("line 1"), std::string::npos) << failure;
+}
+
 // Texts the reader takes, and the text the writer gives for them.
 struct CAcceptedRow {
     const char* m_what;
@@ -158,6 +194,15 @@ TEST_F(RegistryTextTest, TheReaderTakesHandEditedText) {
     }
 }
 
+// "\\k" `levels` times.
+std::string Deep(int levels) {
+    std::string path;
+    for (int level = 0; level < levels; ++level) {
+        path += "\\k";
+    }
+    return path;
+}
+
 // Damaged files: the line the reader stops at, and words of its reason.
 struct CDamagedRow {
     std::string m_text;
@@ -173,6 +218,7 @@ const CDamagedRow kDamagedRows[] = {
     {"REGEDIT4\n[HKEY_CLASSES_ROOT\\A\n", 2, "must end with ]"},
     {"REGEDIT4\n[HKEY_CLASSES_ROOT\\A\\\\B]\n", 2, "empty"},
     {"REGEDIT4\n[HKEY_CLASSES_ROOT\\" + std::string(256, 'k') + "]\n", 2, "longer than 255"},
+    {"REGEDIT4\n[HKEY_CLASSES_ROOT" + Deep(513) + "]\n", 2, "more than 512 levels deep"},
     {"REGEDIT4\n[-HKEY_CLASSES_ROOT\\A]\n", 2, "key deletion"},
     {"REGEDIT4\n[HKEY_CLASSES_ROOT\\A]\n\"x\"=\"open\n", 3, "not closed"},
     {"REGEDIT4\n[HKEY_CLASSES_ROOT\\A]\n\"x\"=\"a\\nb\"\n", 3, "backslash"},

@@ -1,0 +1,4 @@
+// A shared library that loads but is no COM server: it has no registration functions.
+extern "C" int PlainLibraryAnswer() {
+    return 42;
+}

@@ -28,7 +28,7 @@ constexpr int kDescriptionSize = 256;
 // description of the add-in.
 HRESULT RegisterDescription() {
     CRegKey classes;
-    LONG result = classes.Open(HKEY_CLASSES_ROOT, "CLSID");
+    LONG result = classes.Open(AtlClassesRoot(), "CLSID");
     CRegKey key;
     if (result == ERROR_SUCCESS) {
         result = key.Open(classes, platform::GuidToString(CLSID_DSAddIn).c_str(), KEY_ALL_ACCESS);

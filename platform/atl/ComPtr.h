@@ -29,7 +29,12 @@ public:
         p = pointer;
         return *this;
     }
-    CComPtr& operator=(const CComPtr& other) { return *this = other.p; }
+    CComPtr& operator=(const CComPtr& other) {
+        if (this != std::addressof(other)) {
+            *this = other.p;
+        }
+        return *this;
+    }
     CComPtr& operator=(CComPtr&& other) noexcept {
         if (this != std::addressof(other)) {
             Release();

@@ -69,7 +69,7 @@ HRESULT CComModule::GetClassObject(REFCLSID clsid, REFIID iid, void** out) {
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-HRESULT CComModule::AddTermFunc(ATL_TERMFUNC function, DWORD_PTR data) {
+HRESULT CComModule::AddTermFunc(ATL_TERMFUNC function, void* data) {
     auto* added = new (std::nothrow) TermFunc{function, data, nullptr};
     if (added == nullptr) {
         return E_OUTOFMEMORY;

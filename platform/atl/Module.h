@@ -14,11 +14,12 @@ inline constexpr DWORD THREADFLAGS_APARTMENT = 0x1;
 inline constexpr DWORD THREADFLAGS_BOTH = 0x2;
 
 // Called when the module terminates, with the data it was added with.
-using ATL_TERMFUNC = void (*)(DWORD_PTR data);
+using ATL_TERMFUNC = void (*)(void* data);
 
 class CComModule {
 public:
     CComModule() = default;
+    ~CComModule() = default;
     CComModule(const CComModule&) = delete;
     CComModule& operator=(const CComModule&) = delete;
 
@@ -58,7 +59,7 @@ public:
                                 UINT descriptionId, DWORD threadingFlags, BOOL doRegister);
 
     // E_OUTOFMEMORY when the function cannot be kept.
-    HRESULT AddTermFunc(ATL_TERMFUNC function, DWORD_PTR data);
+    HRESULT AddTermFunc(ATL_TERMFUNC function, void* data);
 
     HINSTANCE GetModuleInstance() const { return m_hInst; }
 
@@ -73,7 +74,7 @@ public:
 private:
     struct TermFunc {
         ATL_TERMFUNC function;
-        DWORD_PTR data;
+        void* data;
         TermFunc* next;
     };
     void RunTermFuncs();

@@ -37,7 +37,7 @@ HRESULT LastErrorResult() {
 // HKEY_CLASSES_ROOT\<progId> with the description, and its CLSID subkey.
 LONG RegisterProgId(LPCSTR progId, const std::string& clsid, LPCSTR description) {
     CRegKey key;
-    LONG result = key.Create(HKEY_CLASSES_ROOT, progId);
+    LONG result = key.Create(AtlClassesRoot(), progId);
     if (result != ERROR_SUCCESS) {
         return result;
     }
@@ -108,7 +108,7 @@ HRESULT CComModule::UpdateRegistryClass(REFCLSID clsid, LPCSTR progId,
     const std::string clsidText = platform::GuidToString(clsid);
     if (!doRegister) {
         CRegKey classesRoot;
-        classesRoot.m_hKey = HKEY_CLASSES_ROOT;  // a predefined root: closing it does nothing
+        classesRoot.m_hKey = AtlClassesRoot();  // a predefined root: closing it does nothing
         if (IsNamed(progId)) {
             classesRoot.RecurseDeleteKey(progId);
         }
@@ -116,7 +116,7 @@ HRESULT CComModule::UpdateRegistryClass(REFCLSID clsid, LPCSTR progId,
             classesRoot.RecurseDeleteKey(versionIndependentProgId);
         }
         CRegKey classes;
-        if (classes.Open(HKEY_CLASSES_ROOT, "CLSID") == ERROR_SUCCESS) {
+        if (classes.Open(AtlClassesRoot(), "CLSID") == ERROR_SUCCESS) {
             classes.RecurseDeleteKey(clsidText.c_str());
         }
         return S_OK;
@@ -143,7 +143,7 @@ HRESULT CComModule::UpdateRegistryClass(REFCLSID clsid, LPCSTR progId,
     // HKEY_CLASSES_ROOT\CLSID is always there on the platform; a registry that has never
     // held a class gets it here.
     CRegKey classes;
-    result = classes.Create(HKEY_CLASSES_ROOT, "CLSID");
+    result = classes.Create(AtlClassesRoot(), "CLSID");
     CRegKey key;
     if (result == ERROR_SUCCESS) {
         result = key.Create(classes, clsidText.c_str());

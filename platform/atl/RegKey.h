@@ -5,6 +5,11 @@
 #include "platform/kernel/Types.h"
 #include "platform/registry/Registry.h"
 
+// HKEY_CLASSES_ROOT, which the registry makes from a number, as the platform does.
+inline HKEY AtlClassesRoot() {
+    return HKEY_CLASSES_ROOT;  // NOLINT(performance-no-int-to-ptr)
+}
+
 class CRegKey {
 public:
     CRegKey() = default;

@@ -24,7 +24,7 @@ HRESULT CComTypeInfoHolder::GetTI(ITypeInfo** info) {
     if (FAILED(result)) {
         return result;
     }
-    result = _Module.AddTermFunc(&CComTypeInfoHolder::Cleanup, reinterpret_cast<DWORD_PTR>(this));
+    result = _Module.AddTermFunc(&CComTypeInfoHolder::Cleanup, this);
     if (FAILED(result)) {
         loaded->Release();
         return result;
@@ -34,8 +34,8 @@ HRESULT CComTypeInfoHolder::GetTI(ITypeInfo** info) {
     return S_OK;
 }
 
-void CComTypeInfoHolder::Cleanup(DWORD_PTR holder) {
-    auto* self = reinterpret_cast<CComTypeInfoHolder*>(holder);
+void CComTypeInfoHolder::Cleanup(void* holder) {
+    auto* self = static_cast<CComTypeInfoHolder*>(holder);
     if (ITypeInfo* info = self->m_pInfo.exchange(nullptr)) {
         info->Release();
     }

@@ -13,6 +13,7 @@ class CComTypeInfoHolder {
 public:
     constexpr CComTypeInfoHolder(const IID* piid, const GUID* plibid, WORD major, WORD minor)
         : m_pguid(piid), m_plibid(plibid), m_wMajor(major), m_wMinor(minor) {}
+    ~CComTypeInfoHolder() = default;
     CComTypeInfoHolder(const CComTypeInfoHolder&) = delete;
     CComTypeInfoHolder& operator=(const CComTypeInfoHolder&) = delete;
 
@@ -27,7 +28,7 @@ public:
                    EXCEPINFO* exception, UINT* argumentError);
 
 private:
-    static void Cleanup(DWORD_PTR holder);
+    static void Cleanup(void* holder);
 
     const IID* m_pguid;
     const GUID* m_plibid;

@@ -35,7 +35,7 @@ std::string AddinPath() {
 
 std::optional<std::string> ReadValue(const std::string& key, LPCSTR name) {
     HKEY opened = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
+    if (RegOpenKeyEx(AtlClassesRoot(), key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
         return std::nullopt;
     }
     char value[4096];
@@ -52,7 +52,7 @@ std::optional<std::string> ReadValue(const std::string& key, LPCSTR name) {
 
 bool KeyExists(const std::string& key) {
     HKEY opened = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
+    if (RegOpenKeyEx(AtlClassesRoot(), key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
         return false;
     }
     RegCloseKey(opened);

@@ -13,6 +13,7 @@
 // The GUIDs as the library source gives them, generated at build time: the module must
 // register and answer these.
 #include "QuillmossGuids.h"
+#include "platform/atl/RegKey.h"
 #include "platform/com/Com.h"
 #include "platform/kernel/Modules.h"
 #include "platform/registry/Registry.h"

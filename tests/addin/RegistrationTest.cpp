@@ -100,7 +100,7 @@ TEST_F(RegistrationTest, UnregisteringRemovesSubkeysAtAnyDepth) {
     ASSERT_EQ(m_addin.DllRegisterServer(), S_OK);
     HKEY added = nullptr;
     ASSERT_EQ(
-        RegCreateKeyEx(HKEY_CLASSES_ROOT, (ClassKey() + "\\Extra\\Deeper\\Deepest").c_str(), 0,
+        RegCreateKeyEx(AtlClassesRoot(), (ClassKey() + "\\Extra\\Deeper\\Deepest").c_str(), 0,
                        nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &added, nullptr),
         ERROR_SUCCESS);
     RegCloseKey(added);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/registry/Registry.h"
+#include "tests/addin/AddinFixture.h"
 
 namespace addin_test {
 namespace {
@@ -31,7 +32,7 @@ bool Matches(CRegistryCall call, HKEY parent, LPCSTR subKey) {
     if (!g_fault || g_fault->call != call || subKey == nullptr) {
         return false;
     }
-    if (g_fault->onlyBelowClassesRoot && parent != HKEY_CLASSES_ROOT) {
+    if (g_fault->onlyBelowClassesRoot && parent != AtlClassesRoot()) {
         return false;
     }
     return std::string(subKey).rfind(g_fault->subKeyPrefix, 0) == 0;

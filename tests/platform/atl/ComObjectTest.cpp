@@ -2,6 +2,8 @@
 // lock each living object holds on the module.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -67,11 +69,13 @@ TEST_F(ComObjectTest, CountsStayExactUnderManyThreads) {
     CComObject<CThing>* object = nullptr;
     ASSERT_EQ(CComObject<CThing>::CreateInstance(&object), S_OK);
     object->AddRef();
-    constexpr int kThreads = 8;
-    constexpr int kRounds = 20000;
+    constexpr std::ptrdiff_t kThreads = 8;
+    constexpr int kRounds = 200000;
+    std::latch start(kThreads);
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i) {
-        threads.emplace_back([object] {
+    for (std::ptrdiff_t i = 0; i < kThreads; ++i) {
+        threads.emplace_back([object, &start] {
+            start.arrive_and_wait();
             for (int round = 0; round < kRounds; ++round) {
                 object->AddRef();
             }

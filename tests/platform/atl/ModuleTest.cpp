@@ -162,13 +162,14 @@ TEST_F(ModuleTest, LockServerHoldsTheModule) {
 }
 
 std::vector<int> g_terminated;
+int g_data[] = {1, 2, 3};
 
 TEST_F(ModuleTest, TermRunsTheAddedFunctionsLastFirstAndOnce) {
     g_terminated.clear();
-    for (DWORD_PTR data : {1U, 2U, 3U}) {
+    for (int& data : g_data) {
         ASSERT_EQ(
             _Module.AddTermFunc(
-                [](DWORD_PTR value) { g_terminated.push_back(static_cast<int>(value)); }, data),
+                [](void* value) { g_terminated.push_back(*static_cast<int*>(value)); }, &data),
             S_OK);
     }
     _Module.Term();

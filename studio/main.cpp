@@ -7,10 +7,14 @@
 #include <string>
 #include <system_error>
 
+#include "platform/atl/Module.h"
 #include "platform/kernel/Modules.h"
 #include "studio/Options.h"
 #include "studio/Script.h"
 #include "studio/Studio.h"
+
+// The program's module object: the studio's COM objects lock it while they live.
+CComModule _Module;  // NOLINT(bugprone-reserved-identifier): the name the templates use
 
 namespace {
 

@@ -7,8 +7,12 @@
 #include <sstream>
 
 #include "addin/Guids.h"
+#include "platform/atl/Module.h"
 #include "platform/kernel/Modules.h"
 #include "platform/user/Headless.h"
+
+// The test program's module object, which the studio's objects lock.
+CComModule _Module;  // NOLINT(bugprone-reserved-identifier): the name the templates use
 
 namespace studio_test {
 

@@ -38,10 +38,20 @@ std::size_t CountChildren() {
     return count;
 }
 
-bool WaitForChildren(std::chrono::milliseconds bound) {
+std::size_t CountThreads() {
+    std::error_code error;
+    std::size_t count = 0;
+    for (auto task = std::filesystem::directory_iterator("/proc/self/task", error);
+         !error && task != std::filesystem::directory_iterator(); task.increment(error)) {
+        ++count;
+    }
+    return count;
+}
+
+bool WaitForChildren(std::size_t threads, std::chrono::milliseconds bound) {
     const auto end = std::chrono::steady_clock::now() + bound;
     for (;;) {
-        if (CountChildren() == 0) {
+        if (CountChildren() == 0 && CountThreads() <= threads) {
             return true;
         }
         if (std::chrono::steady_clock::now() >= end) {

@@ -7,7 +7,10 @@
 namespace studio {
 namespace {
 
-constexpr std::array<OptionEntry, 9> kOptions{{
+constexpr std::array<OptionEntry, 10> kOptions{{
+    {OptionId::kRegister, "--register", "MODULE",
+     "First register the add-in module MODULE (its DllRegisterServer), as the IDE does with "
+     "an add-in the user picks."},
     {OptionId::kAddIn, "--addin", "PROGID",
      "Load the add-in registered under PROGID (default: Quillmoss.DSAddIn.1)."},
     {OptionId::kOut, "--out", "DIR",
@@ -51,6 +54,9 @@ std::string Apply(const OptionEntry& option, std::string_view value, Options& op
         return std::string(option.name) + " needs a value (" + std::string(option.valueName) + ")";
     }
     switch (option.id) {
+        case OptionId::kRegister:
+            options.registerModule = value;
+            break;
         case OptionId::kAddIn:
             options.addIn = value;
             break;
@@ -155,7 +161,7 @@ std::string FormatUsage() {
         "NAME\n"
         "    quillmoss-studio - the IDE that the Quillmoss add-in runs in, simulated\n\n"
         "SYNOPSIS\n"
-        "    quillmoss-studio [--addin PROGID] [--out DIR]\n"
+        "    quillmoss-studio [--register MODULE] [--addin PROGID] [--out DIR]\n"
         "                     [FILE [--select FIRST-LAST | --select-all]] [--run COMMAND]\n"
         "                     [--script SCRIPT] [--snapshots DIR] [--no-debugger]\n\n"
         "DESCRIPTION\n"

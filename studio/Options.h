@@ -10,6 +10,7 @@
 namespace studio {
 
 enum class OptionId {
+    kRegister,
     kAddIn,
     kOut,
     kSelect,
@@ -39,6 +40,7 @@ struct LineSpan {
 };
 
 struct Options {
+    std::string registerModule;  // empty: nothing is registered
     std::string addIn{kDefaultAddIn};
     std::string outDirectory;  // empty: the working directory
     std::string file;          // empty: no document is open

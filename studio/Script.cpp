@@ -5,7 +5,7 @@
 namespace studio {
 namespace {
 
-constexpr std::array<ScriptCommand, 12> kCommands{{
+constexpr std::array<ScriptCommand, 13> kCommands{{
     {ScriptVerb::kOpen, "open", "FILE", "Open FILE as the active text document."},
     {ScriptVerb::kOpenOther, "open-other", "NAME",
      "Open a document that is not a text document (a resource, say)."},
@@ -20,6 +20,8 @@ constexpr std::array<ScriptCommand, 12> kCommands{{
     {ScriptVerb::kButtons, "buttons", "", "List the toolbar buttons."},
     {ScriptVerb::kCalls, "calls", "",
      "List the calls the add-in made on the IDE since the last 'calls'."},
+    {ScriptVerb::kRegister, "register", "MODULE",
+     "Register the COM server MODULE (an add-in's shared library) in the registry."},
     {ScriptVerb::kLoad, "load", "[PROGID]", "Load an add-in (default: the one of --addin)."},
     {ScriptVerb::kUnload, "unload", "", "Disconnect and unload the add-in."},
     {ScriptVerb::kQuit, "quit", "", "Unload the add-in and end."},

@@ -21,6 +21,7 @@ enum class ScriptVerb {
     kCommands,
     kButtons,
     kCalls,
+    kRegister,
     kLoad,
     kUnload,
     kQuit,

@@ -1,5 +1,6 @@
 #include "studio/Studio.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <optional>
@@ -75,6 +76,25 @@ std::string CStudio::Start() {
     return "";
 }
 
+std::string CStudio::Register(const std::string& path) {
+    HMODULE module = LoadLibrary(path.c_str());
+    if (module == nullptr) {
+        return "cannot load '" + path + "': " + platform::LastLoadError();
+    }
+    const auto registerServer =
+        reinterpret_cast<HRESULT (*)()>(GetProcAddress(module, "DllRegisterServer"));
+    const HRESULT result = registerServer == nullptr ? E_FAIL : registerServer();
+    FreeLibrary(module);
+    if (registerServer == nullptr) {
+        return "'" + path + "' is no COM server (it has no DllRegisterServer)";
+    }
+    if (FAILED(result)) {
+        return "registering '" + path + "' failed (" + ResultText(result) + ")";
+    }
+    m_tell("registered " + path);
+    return "";
+}
+
 std::string CStudio::Load(const std::string& progId) {
     if (m_addIn.IsLoaded()) {
         return "add-in '" + m_addIn.ProgId() + "' is loaded already; unload it first";
@@ -85,6 +105,7 @@ std::string CStudio::Load(const std::string& progId) {
         m_dialogs->Start();  // an add-in may show a dialog as it connects
     }
     std::string problem = m_addIn.Load(name, m_application, cookie);
+    m_threadsBeforeRun = std::max(m_threadsBeforeRun, CountThreads());
     if (m_dialogs) {
         const std::string unsaved = m_dialogs->Stop();
         problem = problem.empty() ? unsaved : problem;
@@ -103,7 +124,7 @@ std::string CStudio::Unload(bool lastTime) {
     }
     const std::string name = m_addIn.ProgId();
     // The programs the add-in started are watched by its code, which goes with it.
-    if (!WaitForChildren(kRendererBound)) {
+    if (!WaitForChildren(m_threadsBeforeRun, kRendererBound)) {
         return "the programs that add-in '" + name + "' started are still running; it stays loaded";
     }
     std::string problem = m_addIn.Unload(lastTime);
@@ -189,6 +210,7 @@ std::string CStudio::SelectNone() {
 }
 
 std::string CStudio::Run(const std::string& command) {
+    m_threadsBeforeRun = std::max(m_threadsBeforeRun, CountThreads());
     if (m_dialogs) {
         m_dialogs->Start();
     }
@@ -199,7 +221,7 @@ std::string CStudio::Run(const std::string& command) {
         return problem;
     }
     problem = unsaved;
-    if (!WaitForChildren(kRendererBound) && problem.empty()) {
+    if (!WaitForChildren(m_threadsBeforeRun, kRendererBound) && problem.empty()) {
         problem = "the programs that " + command + " started are still running";
     }
     m_tell("ran " + command + ": " + ResultText(result));
@@ -343,6 +365,8 @@ std::string CStudio::RunScript(const ScriptLine& line) {
         case ScriptVerb::kCalls:
             ListCalls();
             return "";
+        case ScriptVerb::kRegister:
+            return Register(line.rest);
         case ScriptVerb::kLoad:
             return Load(line.rest);
         case ScriptVerb::kUnload:

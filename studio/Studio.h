@@ -38,6 +38,9 @@ public:
     // Registers the IDE's type libraries and makes the application object.
     std::string Start();
 
+    // Registers the COM server module `path` through its DllRegisterServer, as the IDE
+    // does with an add-in the user picks.
+    std::string Register(const std::string& path);
     std::string Load(const std::string& progId);
     std::string Unload(bool lastTime = false);
     std::string OpenFile(const std::string& path);
@@ -76,6 +79,9 @@ private:
     std::string m_documentName;
     std::unique_ptr<CHeadlessDialogs> m_dialogs;
     bool m_moduleStarted = false;
+    // The most threads seen with the add-in loaded and no command running: a command's
+    // programs are over when no more run.
+    std::size_t m_threadsBeforeRun = 0;
 };
 
 }  // namespace studio

@@ -48,6 +48,7 @@ bool RunScript(studio::CStudio& ide, std::istream& input, bool* failed) {
 }
 
 int Run(studio::Options options) {
+    options.registerModule = Absolute(options.registerModule);
     options.file = Absolute(options.file);
     options.script = Absolute(options.script);
     options.snapshots = Absolute(options.snapshots);
@@ -84,6 +85,9 @@ int Run(studio::Options options) {
     if (const std::string problem = ide.Start(); !problem.empty()) {
         report(problem);
         return kExitFault;
+    }
+    if (!options.registerModule.empty()) {
+        report(ide.Register(options.registerModule));
     }
     report(ide.Load(options.addIn));
     if (!options.file.empty()) {

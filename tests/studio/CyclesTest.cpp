@@ -18,6 +18,19 @@ constexpr int kCycles = 1000;
 constexpr int kWarmUp = 50;
 // What a thousand cycles may add: less than a hundred bytes a cycle.
 constexpr long kGrowthBound = 100 * 1024;
+// AddressSanitizer keeps freed memory aside for a while, so the process grows under it
+// whatever the add-in does; LeakSanitizer's check at the end stands in for the size.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSizeTells = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSizeTells = false;
+#else
+constexpr bool kSizeTells = true;
+#endif
+#else
+constexpr bool kSizeTells = true;
+#endif
 
 long ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -64,7 +77,9 @@ TEST_F(CyclesTest, AThousandCyclesLeaveNothingAliveAndDoNotGrow) {
         TakeCalls();
     }
     const long growth = ResidentBytes() - before;
-    EXPECT_LT(growth, kGrowthBound) << "grew by " << growth << " bytes";
+    if (kSizeTells) {
+        EXPECT_LT(growth, kGrowthBound) << "grew by " << growth << " bytes";
+    }
 }
 
 }  // namespace

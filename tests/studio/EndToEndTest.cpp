@@ -1,4 +1,4 @@
-// quillmoss-studio as a user runs it: the add-in registered with quillmoss-regsvr, loaded,
+// quillmoss-studio as a user runs it: the add-in registered and loaded,
 // examples/nested.cpp opened and selected, QuillmossCommand run; the value dialog shows
 // 8, and the files are those that quillmoss writes for the same text, byte for byte.
 #include <gtest/gtest.h>
@@ -57,9 +57,18 @@ protected:
             fs::create_directory(m_root / folder);
         }
         m_environment = "QUILLMOSS_REGISTRY='" + (m_root / "registry.reg").string() + "' ";
+        // Registered once, by a studio of its own, as a user adds an add-in before using
+        // it. (In one process, a module loaded again after it was closed is more than
+        // LeakSanitizer's end-of-process scan can take: it reads the closed module's
+        // thread storage.)
         const ShellRun registered =
-            Shell(m_environment + "'" + QUILLMOSS_REGSVR + "' '" + QUILLMOSS_ADDIN + "'");
-        ASSERT_EQ(registered.status, 0) << registered.out;
+            Shell(m_environment + "QUILLMOSS_DISPLAY=headless '" + QUILLMOSS_STUDIO +
+                  "' --register '" + QUILLMOSS_ADDIN + "' --script /dev/null");
+        const std::string told = "registered " + std::string(QUILLMOSS_ADDIN) +
+                                 "\nloaded Quillmoss.DSAddIn.1 from " + QUILLMOSS_ADDIN +
+                                 " (first time)\nunloaded Quillmoss.DSAddIn.1\n";
+        EXPECT_EQ(registered.out, told);
+        EXPECT_EQ(registered.status, 0);
         const ShellRun reference = Shell(std::string("'") + QUILLMOSS_BINARY + "' --out '" +
                                          (m_root / "quillmoss").string() + "' " + kExample);
         ASSERT_EQ(reference.status, 0) << reference.out;
@@ -89,10 +98,9 @@ protected:
 TEST_F(EndToEndTest, HeadlessTheDialogShowsEightAndTheFilesAreThoseOfQuillmoss) {
     const ShellRun run = Shell(StudioCommand("QUILLMOSS_DISPLAY=headless"));
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("loaded Quillmoss.DSAddIn.1 from " + std::string(QUILLMOSS_ADDIN) +
-                           " (first time)\n"),
-              std::string::npos)
-        << run.out;
+    const std::string loaded =
+        "loaded Quillmoss.DSAddIn.1 from " + std::string(QUILLMOSS_ADDIN) + "\n";
+    EXPECT_EQ(run.out.substr(0, loaded.size()), loaded) << run.out;
     EXPECT_NE(run.out.find("dialog \"Cyclomatic Complexity Metric Value\": 8\n"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("ran QuillmossCommand: S_OK\nunloaded Quillmoss.DSAddIn.1\n"),

@@ -78,6 +78,7 @@ TEST(StudioScriptTest, ParsesALine) {
         {"select 1-20", true, kSelect, "1-20", ""},
         {"fire BuildFinish 2 3", true, kFire, "BuildFinish 2 3", ""},
         {"load", true, kLoad, "", ""},
+        {"register /x/Quillmoss.so", true, kRegister, "/x/Quillmoss.so", ""},
         {"quit", true, kQuit, "", ""},
         {"open", false, kQuit, "", "open needs FILE"},
         {"unload now", false, kQuit, "", "unload takes no arguments"},

@@ -63,7 +63,10 @@ std::string CAddIn::Load(const std::string& progId, CApplication* application, L
     for (const char* exported : kExports) {
         if (GetProcAddress(module, exported) == nullptr) {
             FreeLibrary(module);
-            return name + ": '" + path + "' is not an add-in module (it has no " + exported + ")";
+            std::string problem = name;
+            problem += ": '" + path + "' is not an add-in module (it has no ";
+            problem += exported;
+            return problem + ")";
         }
     }
     const auto getClassObject =

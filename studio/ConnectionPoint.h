@@ -18,6 +18,8 @@ namespace studio {
 class CConnectionPoint : public CComObjectRootEx<CComMultiThreadModel>, public IConnectionPoint {
 public:
     CConnectionPoint() = default;
+    CConnectionPoint(const CConnectionPoint&) = delete;
+    CConnectionPoint& operator=(const CConnectionPoint&) = delete;
 
     BEGIN_COM_MAP(CConnectionPoint)
     COM_INTERFACE_ENTRY(IConnectionPoint)

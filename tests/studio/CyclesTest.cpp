@@ -17,7 +17,7 @@ constexpr int kCycles = 1000;
 // Cycles before the size is first taken: the allocator's and the libraries' first use.
 constexpr int kWarmUp = 50;
 // What a thousand cycles may add: less than a hundred bytes a cycle.
-constexpr long kGrowthBound = 100 * 1024;
+constexpr long kGrowthBound = 100L * 1024;
 // AddressSanitizer keeps freed memory aside for a while, so the process grows under it
 // whatever the add-in does; LeakSanitizer's check at the end stands in for the size.
 #if defined(__SANITIZE_ADDRESS__)

@@ -86,7 +86,7 @@ HRESULT CConnectionPoint::Fire(DISPID id, std::span<const VARIANT> arguments, st
     for (IDispatch* events : called) {
         const HRESULT result = events->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
                                               &params, nullptr, nullptr, nullptr);
-        if (FAILED(result) && SUCCEEDED(first)) {
+        if (result != S_OK && first == S_OK) {
             first = result;
         }
         events->Release();

@@ -37,8 +37,8 @@ public:
     HRESULT EnumConnections(IEnumConnections** connections) override;
 
     // Calls method `id` of every sink with `arguments` (in the order of the method's
-    // parameters). The first failure of a sink, or S_OK; `sinks` tells how many were
-    // called.
+    // parameters). The first result of a sink that is not S_OK, or S_OK; `sinks` tells
+    // how many were called.
     HRESULT Fire(DISPID id, std::span<const VARIANT> arguments, std::size_t* sinks);
     std::size_t ConnectionCount() const { return m_sinks.size(); }
     // Drops every connection, for an IDE that goes away before its add-ins let go.

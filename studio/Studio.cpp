@@ -279,7 +279,9 @@ std::string CStudio::Fire(std::string_view eventName, LONG errors, LONG warnings
     }
     m_tell("fired " + std::string(eventName) + ": " + ResultText(result) + " from " +
            Plural(sinks, "sink"));
-    return FAILED(result) ? "a sink failed " + std::string(eventName) : "";
+    return result == S_OK
+               ? ""
+               : "a sink answered " + std::string(eventName) + " with " + ResultText(result);
 }
 
 void CStudio::ListCommands() {

@@ -120,17 +120,18 @@ TEST_F(CommandMethodTest, ShowsTheErrorDialogTheMessageOrTheValue) {
 }
 
 TEST_F(CommandMethodTest, TheTextIsCutAtItsFirstNul) {
-    const std::string function = "void f()\n{\n  if (a)\n  {\n    b();\n  }\n}\n";
-    Open(function + std::string(1, '\0') + "while (c) { d(); }\n");
+    // What follows the NUL would add a loop: 3 instead of 2.
+    const std::string before = "void f()\n{\n  if (a)\n  {\n    b();\n  }\n";
+    const std::string after = "  while (c)\n  {\n    d();\n  }\n}\n";
+    Open(before + std::string(1, '\0') + after);
     ASSERT_EQ(Studio().SelectAll(), "");
     EXPECT_EQ(Run(), (Lines{ValueDialog(2), kRun}));
     const std::string cut = ReadFileOfC("nodes.txt");
 
-    Open(function);
+    Open(before);
     ASSERT_EQ(Studio().SelectAll(), "");
     EXPECT_EQ(Run(), (Lines{ValueDialog(2), kRun}));
     EXPECT_EQ(ReadFileOfC("nodes.txt"), cut);
-    EXPECT_EQ(cut.find("while"), std::string::npos);
 }
 
 TEST_F(CommandMethodTest, TextBeyondAsciiReachesTheAnalysisAsUtf8) {

@@ -145,21 +145,23 @@ void CCommands::DetachEvents() {
 HRESULT CCommands::QuillmossCommandMethod() {
     MANAGE_ADDIN_STATE();
     CHECK_HOST_CALL(m_application->EnableModeless(VARIANT_FALSE));
+    // Held until the method returns, after the modeless windows are enabled again.
+    CComQIPtr<ITextDocument, &IID_ITextDocument> textDocument;
     // Nothing thrown below (memory running out, say) may leave a COM method; the node
     // list is released by RunAnalysis on every path, and the modeless windows are
     // enabled again whatever happened.
     try {
-        RunCommand();
+        RunCommand(textDocument);
     } catch (...) {  // NOLINT(bugprone-empty-catch): the run is over; the IDE goes on
     }
     CHECK_HOST_CALL(m_application->EnableModeless(VARIANT_TRUE));
     return S_OK;
 }
 
-void CCommands::RunCommand() {
+void CCommands::RunCommand(CComQIPtr<ITextDocument, &IID_ITextDocument>& textDocument) {
     IDispatch* activeDocument = nullptr;
     m_application->get_ActiveDocument(&activeDocument);
-    CComQIPtr<ITextDocument, &IID_ITextDocument> textDocument(activeDocument);
+    textDocument = activeDocument;
     if (activeDocument != nullptr) {
         activeDocument->Release();
     }

@@ -12,6 +12,7 @@
 #include "addin/ICommands.h"
 #include "platform/atl/ComMap.h"
 #include "platform/atl/ComObject.h"
+#include "platform/atl/ComPtr.h"
 #include "platform/atl/DispatchImpl.h"
 #include "platform/atl/ObjectRoot.h"
 #include "platform/atl/ThreadModel.h"
@@ -20,6 +21,7 @@
 #include "platform/ide/ApplicationEvents.h"
 #include "platform/ide/DebuggerEvents.h"
 #include "platform/ide/Libraries.h"
+#include "platform/ide/TextDocument.h"
 #include "platform/mfc/ModuleState.h"
 
 class CCommands;
@@ -153,8 +155,9 @@ protected:
     ~CCommands();
 
 private:
-    // Steps 3 to 10 of the command: everything between the two EnableModeless calls.
-    void RunCommand();
+    // Everything between the two EnableModeless calls; `textDocument` receives the
+    // active document's text-document side, which the caller holds to the end.
+    void RunCommand(CComQIPtr<ITextDocument, &IID_ITextDocument>& textDocument);
 
     IApplication* m_application = nullptr;
     CComObject<CApplicationEventsSink>* m_applicationSink = nullptr;

@@ -1,5 +1,7 @@
 // The add-in's GUIDs that its code names. res/Quillmoss.typelib is where they are kept;
-// these are copies, which a test compares with the header generated from that source.
+// these are copies (the layer check admits no generated header here). The add-in's tests
+// reach the module only by the GUIDs generated from that source, so a copy that differs
+// fails them.
 #pragma once
 
 #include "platform/com/Com.h"

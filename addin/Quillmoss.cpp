@@ -3,6 +3,7 @@
 #include "addin/DSAddIn.h"
 #include "addin/Guids.h"
 #include "addin/Resource.h"
+#include "platform/atl/GuidText.h"
 #include "platform/atl/Module.h"
 #include "platform/atl/ObjectMap.h"
 #include "platform/atl/RegKey.h"
@@ -31,7 +32,7 @@ HRESULT RegisterDescription() {
     LONG result = classes.Open(AtlClassesRoot(), "CLSID");
     CRegKey key;
     if (result == ERROR_SUCCESS) {
-        result = key.Open(classes, platform::GuidToString(CLSID_DSAddIn).c_str(), KEY_ALL_ACCESS);
+        result = key.Open(classes, CGuidText(CLSID_DSAddIn).Text(), KEY_ALL_ACCESS);
     }
     if (result == ERROR_SUCCESS) {
         char description[kDescriptionSize] = "";

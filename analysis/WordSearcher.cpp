@@ -8,7 +8,7 @@ namespace {
 constexpr std::array<char, 10> kDelimiters = {' ', ':', ';', '{', '}', '[', ']', '(', ')', '\t'};
 
 // Words whose occurrence alone is enough: they are not identifiers.
-bool IsMark(const std::string& word) {
+bool IsMark(std::string_view word) {
     return word == "//" || word == "/*" || word == ";";
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Answers: does `text` hold `word` as a whole word outside quotes? Only the first
 // occurrence of the word is judged; quotes are the stretch between the first and the
@@ -19,7 +20,7 @@ private:
 
     // The search in progress; overwritten by every call.
     const std::string* m_text = nullptr;
-    std::string m_word;
+    std::string_view m_word;  // the caller's word, which outlives the call
     std::size_t m_position = 0;
     std::size_t m_textLength = 0;
 };

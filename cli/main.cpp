@@ -1,5 +1,7 @@
 // quillmoss: the command-line front end of the analysis run.
+#include <malloc.h>
 #include <cstdint>
+
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -161,6 +163,9 @@ int Run(const cli::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One malloc arena: the walk threads of long functions would otherwise each map one
+    // of their own, and the run is one thread at a time anyway.
+    mallopt(M_ARENA_MAX, 1);
     platform::GuardChildGroups(true);
     platform::InstallFatalSignalHandlers();
     platform::AddFatalSignalHook(platform::RemoveUnfinishedOutputFiles);

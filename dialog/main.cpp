@@ -9,8 +9,7 @@
 // --png the dialog is painted headless into FILE and closed, without any display.
 #include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <functional>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -114,11 +113,23 @@ int PaintIntoFile(const Request& request) {
     return result == -1 ? kExitFailed : 0;
 }
 
+// Why the headless display was chosen, in words for the user.
+std::string WhyHeadless() {
+    const char* reason = platform::DisplayFallbackReason();
+    if (reason != nullptr && reason[0] != '\0') {
+        return reason;
+    }
+    const char* asked = std::getenv("QUILLMOSS_DISPLAY");
+    if (asked != nullptr && asked[0] != '\0') {
+        return std::string("QUILLMOSS_DISPLAY is ") + asked;
+    }
+    return "DISPLAY is not set";
+}
+
 int ShowOnDisplay(const Request& request) {
     if (platform::CurrentDisplay() != platform::DisplayKind::X11) {
-        const char* reason = platform::DisplayFallbackReason();
         std::fprintf(stderr, "quillmoss-dialog: no display to show the dialog on (%s)\n",
-                     reason != nullptr && reason[0] != '\0' ? reason : "DISPLAY is not set");
+                     WhyHeadless().c_str());
         return kExitNoDisplay;
     }
     if (Show(request) == -1) {

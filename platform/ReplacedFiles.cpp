@@ -13,12 +13,11 @@
 namespace platform {
 namespace {
 
-// In the grandchild: every descriptor but the held ones closed, so that no pipe of the
-// caller (a shell reading the command's output) waits for it.
-void KeepOnly(std::vector<int> held) {
-    std::sort(held.begin(), held.end());
+// In the grandchild: every descriptor but `kept` (sorted) closed, so that no pipe of the
+// caller (a shell reading the command's output) waits for it. No allocation after a fork.
+void KeepOnly(const std::vector<int>& kept) {
     unsigned first = 0;
-    for (int descriptor : held) {
+    for (int descriptor : kept) {
         if (static_cast<unsigned>(descriptor) > first) {
             close_range(first, static_cast<unsigned>(descriptor) - 1, 0);
         }
@@ -27,10 +26,26 @@ void KeepOnly(std::vector<int> held) {
     close_range(first, UINT_MAX, 0);
 }
 
+void CloseAll(const std::vector<int>& descriptors) {
+    for (int descriptor : descriptors) {
+        close(descriptor);
+    }
+}
+
 // Two forks, so that a long-lived caller (the IDE) is left no child to reap but the one
-// it waits for at once. The grandchild closes the files only after the child has ended
-// (the end of the pipe), so that the freeing never falls to the child.
-bool HandOver(const std::vector<int>& held) {
+// it waits for at once. The grandchild holds the files until the pipe ends, which is once
+// this process has closed its copies and the child has ended: so the last close, which
+// frees them, is always the grandchild's. Closes `held` in this process in every case.
+void HandOver(const std::vector<int>& held) {
+    int ended[2];
+    if (pipe2(ended, O_CLOEXEC) != 0) {
+        CloseAll(held);
+        return;
+    }
+    std::vector<int> kept = held;
+    kept.push_back(ended[0]);
+    std::sort(kept.begin(), kept.end());
+
     sigset_t all;
     sigset_t previous;
     sigfillset(&all);
@@ -41,14 +56,7 @@ bool HandOver(const std::vector<int>& held) {
         for (int signal = 1; signal < NSIG; ++signal) {
             ::signal(signal, SIG_DFL);
         }
-        int ended[2];
-        if (pipe(ended) != 0) {
-            _exit(1);
-        }
         if (fork() == 0) {
-            close(ended[1]);
-            std::vector<int> kept = held;
-            kept.push_back(ended[0]);
             KeepOnly(kept);
             char byte = 0;
             while (read(ended[0], &byte, 1) > 0) {
@@ -58,13 +66,14 @@ bool HandOver(const std::vector<int>& held) {
         _exit(0);
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    if (child < 0) {
-        return false;
+    CloseAll(held);
+    close(ended[0]);
+    close(ended[1]);
+    if (child > 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
     }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return true;
 }
 
 }  // namespace
@@ -86,9 +95,6 @@ void CReplacedFiles::Hold(const std::filesystem::path& target) {
 CReplacedFiles::~CReplacedFiles() {
     if (!m_held.empty()) {
         HandOver(m_held);
-    }
-    for (int descriptor : m_held) {
-        close(descriptor);
     }
 }
 

@@ -1,7 +1,10 @@
 // The registration half of CComModule: the classes of the object map and the module's
-// type library, written to and removed from HKEY_CLASSES_ROOT.
-#include <string>
+// type library, written to and removed from HKEY_CLASSES_ROOT. Nothing here allocates:
+// the texts live in buffers of fixed size, so the only failures are the registry's and
+// the type library's, and each is returned.
+#include <cstring>
 
+#include "platform/atl/GuidText.h"
 #include "platform/atl/Module.h"
 #include "platform/atl/RegKey.h"
 #include "platform/com/Com.h"
@@ -15,18 +18,17 @@ namespace {
 
 // Bytes of the description a class registers, as the platform's registration keeps it.
 constexpr int kDescriptionSize = 256;
-constexpr DWORD kPathSize = 4096;
+constexpr int kPathSize = 4096;
 
 bool IsNamed(LPCSTR name) {
     return name != nullptr && *name != '\0';
 }
 
-// The file `module` was loaded from; empty when that cannot be told (GetLastError says
-// why).
-std::string ModulePath(HINSTANCE module) {
-    char path[kPathSize];
-    DWORD length = GetModuleFileName(module, path, kPathSize);
-    return length == 0 || length >= kPathSize ? std::string() : std::string(path, length);
+// The file `module` was loaded from, into `path`; false when that cannot be told
+// (GetLastError says why).
+bool GetModulePath(HINSTANCE module, char (&path)[kPathSize]) {
+    const DWORD length = GetModuleFileName(module, path, kPathSize);
+    return length != 0 && length < static_cast<DWORD>(kPathSize);
 }
 
 HRESULT LastErrorResult() {
@@ -35,14 +37,14 @@ HRESULT LastErrorResult() {
 }
 
 // HKEY_CLASSES_ROOT\<progId> with the description, and its CLSID subkey.
-LONG RegisterProgId(LPCSTR progId, const std::string& clsid, LPCSTR description) {
+LONG RegisterProgId(LPCSTR progId, LPCSTR clsid, LPCSTR description) {
     CRegKey key;
     LONG result = key.Create(AtlClassesRoot(), progId);
     if (result != ERROR_SUCCESS) {
         return result;
     }
     key.SetStringValue(nullptr, description);
-    key.SetKeyValue("CLSID", clsid.c_str());
+    key.SetKeyValue("CLSID", clsid);
     return ERROR_SUCCESS;
 }
 
@@ -86,18 +88,28 @@ HRESULT CComModule::UnregisterServer() {
 }
 
 HRESULT CComModule::RegisterTypeLib() {
-    std::string path = ModulePath(m_hInst);
-    if (path.empty()) {
+    char path[kPathSize];
+    if (!GetModulePath(m_hInst, path)) {
         return LastErrorResult();
     }
-    std::u16string widePath = platform::WideFromNarrow(path);
-    std::u16string helpDirectory = platform::WideFromNarrow(path.substr(0, path.rfind('/')));
+    // UTF-16 needs no more units than UTF-8 has bytes.
+    WCHAR widePath[kPathSize];
+    WCHAR helpDirectory[kPathSize];
+    if (MultiByteToWideChar(CP_ACP, 0, path, -1, widePath, kPathSize) == 0) {
+        return LastErrorResult();
+    }
+    if (char* slash = std::strrchr(path, '/')) {
+        *slash = '\0';
+    }
+    if (MultiByteToWideChar(CP_ACP, 0, path, -1, helpDirectory, kPathSize) == 0) {
+        return LastErrorResult();
+    }
     ITypeLib* library = nullptr;
-    HRESULT result = LoadTypeLib(widePath.c_str(), &library);
+    HRESULT result = LoadTypeLib(widePath, &library);
     if (FAILED(result)) {
         return result;
     }
-    result = ::RegisterTypeLib(library, widePath.c_str(), helpDirectory.c_str());
+    result = ::RegisterTypeLib(library, widePath, helpDirectory);
     library->Release();
     return result;
 }
@@ -105,7 +117,7 @@ HRESULT CComModule::RegisterTypeLib() {
 HRESULT CComModule::UpdateRegistryClass(REFCLSID clsid, LPCSTR progId,
                                         LPCSTR versionIndependentProgId, UINT descriptionId,
                                         DWORD threadingFlags, BOOL doRegister) {
-    const std::string clsidText = platform::GuidToString(clsid);
+    const CGuidText clsidText(clsid);
     if (!doRegister) {
         CRegKey classesRoot;
         classesRoot.m_hKey = AtlClassesRoot();  // a predefined root: closing it does nothing
@@ -117,24 +129,24 @@ HRESULT CComModule::UpdateRegistryClass(REFCLSID clsid, LPCSTR progId,
         }
         CRegKey classes;
         if (classes.Open(AtlClassesRoot(), "CLSID") == ERROR_SUCCESS) {
-            classes.RecurseDeleteKey(clsidText.c_str());
+            classes.RecurseDeleteKey(clsidText.Text());
         }
         return S_OK;
     }
 
     char description[kDescriptionSize] = "";
     LoadString(m_hInst, descriptionId, description, kDescriptionSize);
-    const std::string path = ModulePath(m_hInst);
-    if (path.empty()) {
+    char path[kPathSize];
+    if (!GetModulePath(m_hInst, path)) {
         return LastErrorResult();
     }
 
     LONG result = ERROR_SUCCESS;
     if (IsNamed(progId)) {
-        result = RegisterProgId(progId, clsidText, description);
+        result = RegisterProgId(progId, clsidText.Text(), description);
     }
     if (result == ERROR_SUCCESS && IsNamed(versionIndependentProgId)) {
-        result = RegisterProgId(versionIndependentProgId, clsidText, description);
+        result = RegisterProgId(versionIndependentProgId, clsidText.Text(), description);
     }
     if (result != ERROR_SUCCESS) {
         return HRESULT_FROM_WIN32(result);
@@ -146,7 +158,7 @@ HRESULT CComModule::UpdateRegistryClass(REFCLSID clsid, LPCSTR progId,
     result = classes.Create(AtlClassesRoot(), "CLSID");
     CRegKey key;
     if (result == ERROR_SUCCESS) {
-        result = key.Create(classes, clsidText.c_str());
+        result = key.Create(classes, clsidText.Text());
     }
     if (result != ERROR_SUCCESS) {
         return HRESULT_FROM_WIN32(result);
@@ -158,7 +170,7 @@ HRESULT CComModule::UpdateRegistryClass(REFCLSID clsid, LPCSTR progId,
     if (IsNamed(versionIndependentProgId)) {
         key.SetKeyValue("VersionIndependentProgID", versionIndependentProgId);
     }
-    key.SetKeyValue("InprocServer32", path.c_str());
+    key.SetKeyValue("InprocServer32", path);
     if (LPCSTR model = ThreadingModel(threadingFlags)) {
         key.SetKeyValue("InprocServer32", model, "ThreadingModel");
     }

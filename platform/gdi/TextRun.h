@@ -1,6 +1,8 @@
 // One run of text in one font on one line, without tabs or line breaks: its width, where
-// each of its characters starts, and drawing it on a baseline. Advances are whole pixels
-// and add up, as the platform's are, so a piece of a run is as wide as its edges say.
+// each of its characters starts, and drawing it on a baseline. Each glyph advances by its
+// hinted width in whole pixels, as on the platform (Pango's own advances are the unhinted
+// ones rounded, a pixel wider here and there), and advances add up, so a piece of a run
+// is as wide as its edges say.
 #pragma once
 
 // Our types before Pango: GLib defines TRUE and FALSE as macros.
@@ -10,6 +12,7 @@
 #include <pango/pango.h>
 
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -34,8 +37,9 @@ private:
     int Pixels(int pangoUnits) const;
 
     const CFontObject& m_font;
-    std::size_t m_size;
     PangoLayout* m_layout;
+    // Where each character starts (Pango units, unscaled), by byte; the run's width last.
+    std::vector<int> m_edges;
 };
 
 }  // namespace platform

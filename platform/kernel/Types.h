@@ -35,8 +35,14 @@ using LPCWSTR = const WCHAR*;
 using LPVOID = void*;
 using LPCVOID = const void*;
 
-inline constexpr BOOL TRUE = 1;
-inline constexpr BOOL FALSE = 0;
+// Macros, as the platform has them, so that a library that defines its own (GLib) with the
+// same values may come before or after this header.
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
 
 // Distinct handle types, so that a brush cannot be passed where a window is wanted.
 #define QUILLMOSS_DECLARE_HANDLE(name) \

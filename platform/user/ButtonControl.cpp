@@ -6,6 +6,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/Drawing.h"
+#include "platform/user/Handles.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Painting.h"
 #include "platform/user/Styles.h"
@@ -83,7 +84,7 @@ void Paint(HWND hwnd) {
     const int length = GetWindowTextLength(hwnd);
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
     GetWindowText(hwnd, text.data(), length + 1);
-    auto font = reinterpret_cast<HGDIOBJ>(GetWindowLongPtr(hwnd, kFontSlot));
+    auto font = FromInteger<HGDIOBJ>(GetWindowLongPtr(hwnd, kFontSlot));
     HGDIOBJ previousFont = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FONT));
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     if (IsWindowEnabled(hwnd) == FALSE) {

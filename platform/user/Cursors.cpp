@@ -64,7 +64,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR& current = platform::user::Current();
-    const HCURSOR previous = current;
+    HCURSOR previous = current;
     if (cursor != previous) {
         current = cursor;
         platform::user::Backend().ShowCursor(cursor);

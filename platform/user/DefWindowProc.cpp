@@ -4,6 +4,7 @@
 #include "platform/user/Cursors.h"
 #include "platform/user/DisplayBackend.h"
 #include "platform/user/Drawing.h"
+#include "platform/user/Handles.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Painting.h"
 #include "platform/user/Window.h"
@@ -22,7 +23,7 @@ void SetText(CWindowRecord& window, LPCSTR text) {
 }
 
 LRESULT CopyText(const CWindowRecord& window, WPARAM size, LPARAM buffer) {
-    auto* target = reinterpret_cast<char*>(buffer);
+    auto* target = FromInteger<char*>(buffer);
     if (target == nullptr || size == 0) {
         return 0;
     }
@@ -50,6 +51,8 @@ LRESULT SetCursorFor(const CWindowRecord& window, LPARAM lParam) {
 
 }  // namespace platform::user
 
+using platform::user::FromInteger;
+
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     using platform::user::CWindowRecord;
     CWindowRecord* window = platform::user::FindWindow(hwnd);
@@ -58,12 +61,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
         case WM_NCCREATE: {
-            const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+            const auto* create = FromInteger<const CREATESTRUCT*>(lParam);
             platform::user::SetText(*window, create != nullptr ? create->lpszName : nullptr);
             return TRUE;
         }
         case WM_SETTEXT:
-            platform::user::SetText(*window, reinterpret_cast<LPCSTR>(lParam));
+            platform::user::SetText(*window, FromInteger<LPCSTR>(lParam));
             return TRUE;
         case WM_GETTEXT:
             return platform::user::CopyText(*window, wParam, lParam);
@@ -82,7 +85,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             RECT client{};
             GetClientRect(hwnd, &client);
-            platform::user::FillBackground(reinterpret_cast<HDC>(wParam), client,
+            platform::user::FillBackground(FromInteger<HDC>(wParam), client,
                                            window->m_classBackground);
             return TRUE;
         }

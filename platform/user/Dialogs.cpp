@@ -1,4 +1,5 @@
 #include "platform/user/Dialogs.h"
+#include "platform/user/Handles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -84,7 +85,7 @@ LRESULT DefaultDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETFONT:
             if (info != nullptr) {
-                info->m_font = reinterpret_cast<HFONT>(wParam);
+                info->m_font = FromInteger<HFONT>(wParam);
             }
             return 0;
         case WM_GETFONT:
@@ -97,8 +98,8 @@ LRESULT DefaultDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             if (info == nullptr) {
                 return FALSE;
             }
-            const HWND old = GetDlgItem(dialog, DefaultId(dialog, *info));
-            const HWND next = GetDlgItem(dialog, static_cast<int>(wParam));
+            HWND old = GetDlgItem(dialog, DefaultId(dialog, *info));
+            HWND next = GetDlgItem(dialog, static_cast<int>(wParam));
             info->m_defaultId = static_cast<int>(wParam);
             if (old != nullptr && old != next && IsPushButton(old)) {
                 SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
@@ -187,7 +188,7 @@ HWND Create(const std::string& text, const std::string& name, HINSTANCE instance
         HWND control = CreateWindowEx(
             item.m_exStyle | WS_EX_NOPARENTNOTIFY, item.m_className.c_str(), item.m_text.c_str(),
             item.m_style | WS_CHILD, rect.left, rect.top, Width(rect), Height(rect), hwnd,
-            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), instance, nullptr);
+            FromInteger<HMENU>(static_cast<UINT_PTR>(id)), instance, nullptr);
         if (control == nullptr) {
             if ((dialog.m_style & DS_NOFAILCREATE) != 0) {
                 continue;
@@ -238,7 +239,7 @@ const char* ProgramName() {
 
 INT_PTR RunModal(HWND dialog, HWND owner) {
     CWindowRecord* ownerTop = TopLevelOf(owner);
-    const HWND ownerWindow = ownerTop != nullptr ? ownerTop->m_handle : nullptr;
+    HWND ownerWindow = ownerTop != nullptr ? ownerTop->m_handle : nullptr;
     const bool disabledOwner = ownerWindow != nullptr && IsWindowEnabled(ownerWindow) != FALSE;
     if (disabledOwner) {
         EnableWindow(ownerWindow, FALSE);
@@ -317,6 +318,8 @@ LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace platform::user
 
+using platform::user::FromInteger;
+
 using platform::user::CDialogInfo;
 using platform::user::InfoOf;
 
@@ -325,7 +328,7 @@ const char* platform::LastDialogError() {
 }
 
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtr(dialog, DWLP_DLGPROC));
+    const auto proc = FromInteger<DLGPROC>(GetWindowLongPtr(dialog, DWLP_DLGPROC));
     if (proc != nullptr) {
         SetWindowLongPtr(dialog, DWLP_MSGRESULT, 0);
         const INT_PTR handled = proc(dialog, message, wParam, lParam);

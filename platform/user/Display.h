@@ -1,4 +1,4 @@
-// The display that windows appear on, chosen once, when the first window is made:
+// The display that windows appear on, chosen once, when the window layer is first used:
 // QUILLMOSS_DISPLAY=x11 or =headless decides; otherwise X11 when DISPLAY is set and the
 // server accepts the connection, headless when not.
 #pragma once

@@ -30,9 +30,10 @@ void PaintInvalid(HWND top) {
     }
 }
 
+// The window when it has an image of its own, as top-level windows have.
 CWindowRecord* TopLevelRecord(HWND hwnd) {
     CWindowRecord* window = FindWindow(hwnd);
-    return window != nullptr && window->m_parent == nullptr ? window : nullptr;
+    return window != nullptr && window->m_surface != nullptr ? window : nullptr;
 }
 
 bool IsDialog(HWND hwnd) {
@@ -142,7 +143,7 @@ std::vector<TopLevelWindow> TopLevelWindows() {
 
 bool SavePng(HWND topLevel, const std::string& path, std::string* error) {
     CWindowRecord* window = platform::user::TopLevelRecord(topLevel);
-    if (window == nullptr || window->m_surface == nullptr) {
+    if (window == nullptr) {
         if (error != nullptr) {
             *error = "not a top-level window";
         }
@@ -162,7 +163,7 @@ bool SavePng(HWND topLevel, const std::string& path, std::string* error) {
 COLORREF PixelAt(HWND topLevel, POINT point) {
     platform::user::PaintInvalid(topLevel);
     CWindowRecord* window = platform::user::TopLevelRecord(topLevel);
-    if (window == nullptr || window->m_surface == nullptr) {
+    if (window == nullptr) {
         return CLR_INVALID;
     }
     cairo_surface_t* surface = window->m_surface;

@@ -7,7 +7,8 @@
 // A loop that waits for a message (GetMessage, a modal dialog) and finds the queue empty
 // runs the next queued idle step; with none left it gives up: GetMessage returns -1
 // (GetLastError ERROR_NO_MORE_ITEMS) and a modal dialog ends with -1, rather than
-// waiting for ever.
+// waiting for ever. On the X11 display the steps, the clock and the images are the
+// display's own: QueueIdleStep and AdvanceTimers do nothing there.
 #pragma once
 
 #include <cstddef>

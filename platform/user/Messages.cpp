@@ -1,4 +1,5 @@
 #include "platform/user/Messages.h"
+#include "platform/user/Handles.h"
 
 #include <unistd.h>
 
@@ -31,7 +32,7 @@ CThreadQueue& Queue() {
 }
 
 bool Matches(HWND filter, HWND hwnd) {
-    return filter == nullptr || hwnd == filter || IsChild(filter, hwnd);
+    return filter == nullptr || hwnd == filter || IsChild(filter, hwnd) != FALSE;
 }
 
 bool IsMouseMessage(UINT message) {
@@ -98,10 +99,8 @@ Fetch Next(HWND filter, bool remove, bool wait, MSG* msg) {
         if (!backend.Pump()) {
             return Fetch::Broken;
         }
-        if (!Queue().m_posted.empty()) {
-            if (TakePosted(filter, remove, msg)) {
-                return Fetch::Message;
-            }
+        if (TakePosted(filter, remove, msg)) {
+            return Fetch::Message;  // input the display just turned into messages
         }
         if (HWND dirty = NextWindowToPaint(filter)) {
             *msg = MSG{dirty, WM_PAINT, 0, 0, static_cast<DWORD>(backend.Now()), POINT{0, 0}};
@@ -145,7 +144,8 @@ void PushFront(const MSG& msg) {
 
 }  // namespace platform::user
 
-using platform::user::Backend;
+using platform::user::FromInteger;
+
 using platform::user::FindWindow;
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -249,7 +249,7 @@ LRESULT DispatchMessage(const MSG* msg) {
         return 0;
     }
     if (msg->message == WM_TIMER && msg->lParam != 0) {
-        const auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        const auto proc = FromInteger<TIMERPROC>(msg->lParam);
         proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
         return 0;
     }

@@ -8,6 +8,7 @@
 #include "platform/kernel/Resources.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/Drawing.h"
+#include "platform/user/Handles.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Painting.h"
 #include "platform/user/Styles.h"
@@ -49,7 +50,7 @@ HBITMAP LoadTemplateImage(HWND hwnd, LPCSTR text) {
     if (text == nullptr || *text == '\0') {
         return nullptr;
     }
-    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtr(hwnd, GWLP_HINSTANCE));
+    const auto instance = FromInteger<HINSTANCE>(GetWindowLongPtr(hwnd, GWLP_HINSTANCE));
     if (text[0] != '#') {
         return LoadBitmap(instance, text);
     }
@@ -111,7 +112,7 @@ void DrawLabel(HWND hwnd, HDC dc, const RECT& client, DWORD style) {
     const int length = GetWindowTextLength(hwnd);
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
     GetWindowText(hwnd, text.data(), length + 1);
-    auto font = reinterpret_cast<HGDIOBJ>(GetWindowLongPtr(hwnd, kFontSlot));
+    auto font = FromInteger<HGDIOBJ>(GetWindowLongPtr(hwnd, kFontSlot));
     HGDIOBJ previousFont = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FONT));
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     if ((style & WS_DISABLED) != 0) {
@@ -135,9 +136,9 @@ void Paint(HWND hwnd) {
     // The parent may choose the colours and the background.
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    const auto brush = reinterpret_cast<HBRUSH>(SendMessage(GetParent(hwnd), WM_CTLCOLORSTATIC,
-                                                            reinterpret_cast<WPARAM>(dc),
-                                                            reinterpret_cast<LPARAM>(hwnd)));
+    const auto brush = FromInteger<HBRUSH>(SendMessage(GetParent(hwnd), WM_CTLCOLORSTATIC,
+                                                       reinterpret_cast<WPARAM>(dc),
+                                                       reinterpret_cast<LPARAM>(hwnd)));
     if (brush != nullptr) {
         FillRect(dc, &client, brush);
     } else {
@@ -145,8 +146,7 @@ void Paint(HWND hwnd) {
     }
     switch (style & SS_TYPEMASK) {
         case SS_BITMAP:
-            DrawImage(dc, client, style,
-                      reinterpret_cast<HBITMAP>(GetWindowLongPtr(hwnd, kImageSlot)));
+            DrawImage(dc, client, style, FromInteger<HBITMAP>(GetWindowLongPtr(hwnd, kImageSlot)));
             break;
         case SS_BLACKRECT:
             FillSolid(dc, client, GetSysColor(COLOR_WINDOWFRAME));
@@ -172,7 +172,7 @@ LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE: {
             if ((style & SS_TYPEMASK) == SS_BITMAP) {
-                const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+                const auto* create = FromInteger<const CREATESTRUCT*>(lParam);
                 HBITMAP image = LoadTemplateImage(hwnd, create->lpszName);
                 SetWindowLongPtr(hwnd, kImageSlot, reinterpret_cast<LONG_PTR>(image));
                 SetWindowLongPtr(hwnd, kLoadedSlot, reinterpret_cast<LONG_PTR>(image));
@@ -183,7 +183,7 @@ LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCDESTROY:
             // The bitmap the control loaded itself is its own; one set by STM_SETIMAGE
             // stays its owner's.
-            if (auto loaded = reinterpret_cast<HGDIOBJ>(GetWindowLongPtr(hwnd, kLoadedSlot))) {
+            if (auto loaded = FromInteger<HGDIOBJ>(GetWindowLongPtr(hwnd, kLoadedSlot))) {
                 DeleteObject(loaded);
             }
             return DefWindowProc(hwnd, message, wParam, lParam);
@@ -207,7 +207,7 @@ LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (previous == GetWindowLongPtr(hwnd, kLoadedSlot)) {
                 SetWindowLongPtr(hwnd, kLoadedSlot, 0);  // handed to the caller with the answer
             }
-            FitToImage(hwnd, reinterpret_cast<HBITMAP>(lParam));
+            FitToImage(hwnd, FromInteger<HBITMAP>(lParam));
             InvalidateRect(hwnd, nullptr, TRUE);
             return previous;
         }

@@ -89,7 +89,8 @@ BOOL SetSysColors(int count, const int* indexes, const COLORREF* colours) {
             table[static_cast<std::size_t>(index)] = colours[i];
         }
     }
-    const std::vector<HWND> tops = platform::user::TopLevelWindows();
+    const auto& all = platform::user::TopLevelWindows();
+    const std::vector<HWND> tops(all.begin(), all.end());  // windows may go meanwhile
     for (HWND top : tops) {
         platform::user::Tell(top);
     }

@@ -30,7 +30,7 @@ std::vector<CTimer>& Timers() {
 }
 
 bool Matches(HWND filter, HWND window) {
-    return filter == nullptr || window == filter || IsChild(filter, window);
+    return filter == nullptr || window == filter || IsChild(filter, window) != FALSE;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/user/Window.h"
+#include "platform/user/Handles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,7 +21,9 @@ namespace platform::user {
 namespace {
 
 // The desktop stands for the screen: its rectangles are the screen's.
-const HWND kDesktop = reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x00010000));
+HWND Desktop() {
+    return platform::user::FromInteger<HWND>(static_cast<UINT_PTR>(0x00010000));
+}
 
 constexpr int kDefaultWidth = 320;
 constexpr int kDefaultHeight = 240;
@@ -211,7 +214,8 @@ BOOL DestroyWindow(HWND hwnd) {
     if (window->m_destroying) {
         return TRUE;
     }
-    const std::vector<HWND> tops = platform::user::TopLevelWindows();
+    const auto& all = platform::user::TopLevelWindows();
+    const std::vector<HWND> tops(all.begin(), all.end());  // windows may go meanwhile
     for (HWND top : tops) {
         const CWindowRecord* owned = FindWindow(top);
         if (owned != nullptr && owned->m_owner == hwnd) {
@@ -234,7 +238,7 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 BOOL IsWindow(HWND hwnd) {
-    return hwnd == platform::user::kDesktop || FindWindow(hwnd) != nullptr ? TRUE : FALSE;
+    return hwnd == platform::user::Desktop() || FindWindow(hwnd) != nullptr ? TRUE : FALSE;
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -283,14 +287,14 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     SetLastError(ERROR_SUCCESS);
     switch (index) {
         case GWLP_WNDPROC:
-            window->m_proc = reinterpret_cast<WNDPROC>(value);
+            window->m_proc = platform::user::FromInteger<WNDPROC>(value);
             return previous;
         case GWLP_HINSTANCE:
-            window->m_instance = reinterpret_cast<HINSTANCE>(value);
+            window->m_instance = platform::user::FromInteger<HINSTANCE>(value);
             return previous;
         case GWLP_HWNDPARENT:
             if (window->m_parent == nullptr) {
-                window->m_owner = reinterpret_cast<HWND>(value);
+                window->m_owner = platform::user::FromInteger<HWND>(value);
             }
             return previous;
         case GWLP_ID:
@@ -404,12 +408,13 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
     if (proc == nullptr) {
         return FALSE;
     }
-    const std::vector<HWND> tops = platform::user::TopLevelWindows();
+    const auto& all = platform::user::TopLevelWindows();
+    const std::vector<HWND> tops(all.begin(), all.end());  // windows may go meanwhile
     return EnumTree(tops, proc, lParam, false);
 }
 
 HWND GetDesktopWindow() {
-    return platform::user::kDesktop;
+    return platform::user::Desktop();
 }
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
@@ -442,13 +447,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (show == was) {
         return was ? TRUE : FALSE;
     }
-    if (show) {
-        window->m_style |= WS_VISIBLE;
-        platform::user::InvalidateWhole(*window);
-    } else {
-        platform::user::InvalidateWhole(*window);
-        window->m_style &= ~WS_VISIBLE;
-    }
+    // What it covers in its parent is painted again either way.
+    platform::user::InvalidateWhole(*window);
+    window->m_style = show ? window->m_style | WS_VISIBLE : window->m_style & ~WS_VISIBLE;
     SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     window = FindWindow(hwnd);
     if (window != nullptr && window->m_parent == nullptr) {
@@ -496,7 +497,7 @@ BOOL IsWindowEnabled(HWND hwnd) {
 
 HWND SetFocus(HWND hwnd) {
     auto& input = Input();
-    const HWND previous = input.m_focus;
+    HWND previous = input.m_focus;
     if (hwnd != nullptr && FindWindow(hwnd) == nullptr) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
@@ -531,7 +532,7 @@ HWND GetActiveWindow() {
 
 HWND SetActiveWindow(HWND hwnd) {
     auto& input = Input();
-    const HWND previous = input.m_active;
+    HWND previous = input.m_active;
     const CWindowRecord* top = platform::user::TopLevelOf(hwnd);
     if (top == nullptr || top->m_handle == previous) {
         return previous;
@@ -547,7 +548,7 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 HWND SetCapture(HWND hwnd) {
-    const HWND previous = Input().m_capture;
+    HWND previous = Input().m_capture;
     Input().m_capture = IsWindow(hwnd) ? hwnd : nullptr;
     return previous;
 }
@@ -620,7 +621,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
     if (rect == nullptr) {
         return FALSE;
     }
-    if (hwnd == platform::user::kDesktop) {
+    if (hwnd == platform::user::Desktop()) {
         const SIZE screen = Backend().ScreenSize();
         *rect = RECT{0, 0, screen.cx, screen.cy};
         return TRUE;
@@ -641,7 +642,7 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
     if (rect == nullptr) {
         return FALSE;
     }
-    if (hwnd == platform::user::kDesktop) {
+    if (hwnd == platform::user::Desktop()) {
         return GetWindowRect(hwnd, rect);
     }
     const CWindowRecord* window = Found(hwnd);
@@ -657,7 +658,7 @@ namespace {
 
 // The screen point where the client area of `hwnd` starts; the desktop's and null's at 0, 0.
 bool ClientOrigin(HWND hwnd, POINT* origin) {
-    if (hwnd == nullptr || hwnd == platform::user::kDesktop) {
+    if (hwnd == nullptr || hwnd == platform::user::Desktop()) {
         *origin = POINT{0, 0};
         return true;
     }

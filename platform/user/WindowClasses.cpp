@@ -1,4 +1,5 @@
 #include "platform/user/WindowClasses.h"
+#include "platform/user/Handles.h"
 
 #include <map>
 #include <string>
@@ -28,7 +29,7 @@ struct CClass {
 };
 
 HBRUSH ColourBrush(int index) {
-    return reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(index + 1));
+    return FromInteger<HBRUSH>(static_cast<UINT_PTR>(index) + 1);
 }
 
 std::map<std::string, CClass>& Classes() {

@@ -1,4 +1,5 @@
 #include "platform/user/WindowTable.h"
+#include "platform/user/Handles.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -45,7 +46,7 @@ CWindowRecord* FindWindow(HWND hwnd) {
 CWindowRecord* AddWindow() {
     auto& windows = Windows();
     auto record = std::make_unique<CWindowRecord>();
-    record->m_handle = reinterpret_cast<HWND>(windows.m_next);
+    record->m_handle = FromInteger<HWND>(windows.m_next);
     windows.m_next += 2;
     CWindowRecord* added = record.get();
     windows.m_records.emplace(Key(added->m_handle), std::move(record));

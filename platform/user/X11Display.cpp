@@ -243,8 +243,7 @@ public:
         XFlush(m_display);
         if (!m_broken && XPending(m_display) == 0) {
             pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
-            const int wait =
-                timeout == kInfinite || timeout > 1000000 ? -1 : static_cast<int>(timeout);
+            const int wait = timeout > 1000000 ? -1 : static_cast<int>(timeout);
             if (poll(&connection, 1, wait) < 0 && errno != EINTR) {
                 Lose(std::string("waiting for the X server failed: ") + std::strerror(errno));
             }
@@ -280,7 +279,7 @@ private:
         if (found == m_handles.end()) {
             return;
         }
-        const HWND hwnd = found->second;
+        HWND hwnd = found->second;
         CWindowRecord* window = FindWindow(hwnd);
         if (window == nullptr) {
             return;

@@ -119,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"WaitNegative", {"--wait", "-1"}, "malformed --wait"},
         BadCase{"WaitFraction", {"--wait", "1.5"}, "malformed --wait"},
         BadCase{"WaitEmpty", {"--wait="}, "malformed --wait"},
-        BadCase{"WaitTooBig", {"--wait", "4294967296"}, "malformed --wait"}),
+        BadCase{"WaitTooBig", {"--wait", "4294967296"}, "malformed --wait"},
+        BadCase{"DialogWithValue", {"--dialog=yes"}, "takes no value"},
+        BadCase{"MissingDialogPng", {"--dialog-png"}, "'--dialog-png' needs a value (FILE)"},
+        BadCase{"EmptyDialogPng", {"--dialog-png="}, "--dialog-png needs a file"}),
     [](const ::testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });
 
 // The usage text is made from the table, so every option shows up in it, once per form.
@@ -161,6 +164,16 @@ TEST(OptionsTest, NoPictureTakesNoValue) {
     EXPECT_TRUE(Parse({"--no-picture", "f.c"}).options.noPicture);
     EXPECT_FALSE(Parse({"f.c"}).options.noPicture);
     EXPECT_NE(Parse({"--no-picture=yes"}).error.find("takes no value"), std::string::npos);
+}
+
+TEST(OptionsTest, DialogOptionsAskForTheDialogAndItsPicture) {
+    const cli::Options neither = Parse({"f.c"}).options;
+    EXPECT_FALSE(neither.dialog);
+    EXPECT_EQ(neither.dialogPng, "");
+    const cli::Options both = Parse({"--dialog", "--dialog-png", "d.png", "f.c"}).options;
+    EXPECT_TRUE(both.dialog);
+    EXPECT_EQ(both.dialogPng, "d.png");
+    EXPECT_EQ(both.input, "f.c");
 }
 
 }  // namespace

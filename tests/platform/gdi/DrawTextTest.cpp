@@ -158,10 +158,10 @@ TEST_F(DrawTextTest, HeightsAndCalculatedRectangles) {
     } rows[] = {
         {"Please open a *.cpp or *.h file", DT_WORDBREAK, 24, WidthOf(dc, "Please open a *.cpp")},
         {"Please open a *.cpp or *.h file", 0, 12, WidthOf(dc, "Please open a *.cpp or *.h file")},
-        // "No CPP source", "code file has been", "opened.", "", "Please open a *.cpp",
+        // "No CPP source code", "file has been", "opened.", "", "Please open a *.cpp",
         // "or *.h file".
         {"No CPP source code file has been opened.\n\nPlease open a *.cpp or *.h file",
-         DT_WORDBREAK, 72, WidthOf(dc, "Please open a *.cpp")},
+         DT_WORDBREAK, 72, WidthOf(dc, "No CPP source code")},
         {"Incomprehensibilities", DT_WORDBREAK, 12, WidthOf(dc, "Incomprehensibilities")},
         {"7\n", 0, 12, WidthOf(dc, "7")},
         {"", 0, 0, 0},
@@ -177,6 +177,14 @@ TEST_F(DrawTextTest, HeightsAndCalculatedRectangles) {
         RECT drawn{10, 5, 110, 75};
         EXPECT_EQ(DrawText(dc, row.text, -1, &drawn, row.format), row.height);
     }
+    // The error dialog's message in its field of 138 × 26 dialog units (207 × 39 pixels with
+    // the dialog font's base units of 6 × 12): three lines, the empty one kept, all inside.
+    RECT field{0, 0, 207, 39};
+    EXPECT_EQ(
+        DrawText(dc, "No CPP source code file has been opened.\n\nPlease open a *.cpp or *.h file",
+                 -1, &field, DT_WORDBREAK | DT_CALCRECT),
+        36);
+    EXPECT_LE(field.right, 207);
     RECT box = kBox;
     // With vertical centring: from the rectangle's top to the bottom of the text.
     EXPECT_EQ(DrawText(dc, "7", -1, &box, DT_VCENTER | DT_SINGLELINE), (70 - 12) / 2 + 12);

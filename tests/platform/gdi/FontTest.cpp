@@ -144,6 +144,24 @@ TEST_F(FontTest, AdvancesAddUp) {
         const char first[] = {pair[0], '\0'};
         EXPECT_EQ(width(pair), width(first) + width(pair + 1));
     }
+    // Drawn where measured: in the dialog font a line comes out as its letters drawn one by
+    // one at the widths measured, the hinted ones (Pango's own advances give 334 pixels).
+    const CTestFont dialog(-11);
+    const CTextSetup dialogSetup(canvas.Dc(), dialog);
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    EXPECT_EQ(width(letters.c_str()), 322);
+    CCanvas whole(340, 20);
+    CCanvas oneByOne(340, 20);
+    const CTextSetup wholeSetup(whole.Dc(), dialog);
+    const CTextSetup oneByOneSetup(oneByOne.Dc(), dialog);
+    TextOut(whole.Dc(), 2, 2, letters.c_str(), -1);
+    int x = 2;
+    for (const char letter : letters) {
+        const char one[] = {letter, '\0'};
+        TextOut(oneByOne.Dc(), x, 2, one, 1);
+        x += width(one);
+    }
+    EXPECT_EQ(whole.Pixels(), oneByOne.Pixels());
 }
 
 // Painting the same thing twice gives the same pixels, byte for byte.

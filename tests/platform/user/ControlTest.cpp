@@ -17,7 +17,7 @@ protected:
     HWND Control(LPCSTR className, LPCSTR text, DWORD style, RECT rect, int id) {
         return CreateWindowEx(0, className, text, WS_CHILD | WS_VISIBLE | style, rect.left,
                               rect.top, rect.right - rect.left, rect.bottom - rect.top, m_parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+                              AsHandle<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     }
     // The WM_COMMAND parameters the parent got.
     std::vector<std::pair<WPARAM, HWND>> Commands() const {
@@ -140,7 +140,7 @@ TEST_F(ControlTest, StaticTextAlignment) {
         EXPECT_LE(left, row.m_leftAtMost) << row.m_style;
         EXPECT_GE(right, row.m_rightAtLeast) << row.m_style;
         if (row.m_centred) {
-            EXPECT_NEAR((left + right) / 2, 100, 2);
+            EXPECT_NEAR((left + right) / 2.0, 100, 2);
         }
         DestroyWindow(label);
     }

@@ -96,7 +96,7 @@ TEST_F(DialogTest, CaptionTextsFontAndFocus) {
     const LRESULT font = SendMessage(dialog, WM_GETFONT, 0, 0);
     ASSERT_NE(font, 0);
     LOGFONT described{};
-    GetObject(reinterpret_cast<HGDIOBJ>(font), sizeof(described), &described);
+    GetObject(AsHandle<HGDIOBJ>(font), sizeof(described), &described);
     EXPECT_EQ(described.lfHeight, -11);
     EXPECT_STREQ(described.lfFaceName, "MS Sans Serif");
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
@@ -106,7 +106,7 @@ TEST_F(DialogTest, CaptionTextsFontAndFocus) {
     // WM_INITDIALOG said TRUE: the first tab stop has the focus.
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
     // The picture shows bitmap 129: its black square in the middle.
-    const HWND picture = GetWindow(GetDlgItem(dialog, IDOK), GW_HWNDNEXT);
+    HWND picture = GetWindow(GetDlgItem(dialog, IDOK), GW_HWNDNEXT);
     EXPECT_NE(SendMessage(picture, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
     ShowWindow(dialog, SW_SHOW);
     RECT place{};
@@ -187,6 +187,24 @@ TEST_F(DialogTest, TabMovesAmongTabStopsBothWays) {
     // The static is no tab stop, and the focused button shows it in its state.
     EXPECT_EQ(SendDlgItemMessage(dialog, 12, BM_GETSTATE, 0, 0), BST_FOCUS);
     EXPECT_EQ(SendMessage(dialog, DM_GETDEFID, 0, 0), MAKELONG(12, DC_HASDEFID));
+    DestroyWindow(dialog);
+}
+
+TEST_F(DialogTest, DefaultButtonMovesAndTextsChange) {
+    HWND dialog = CreateDialogParam(Program(), MAKEINTRESOURCE(200), nullptr, EndOnCommand, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(SendMessage(dialog, DM_SETDEFID, 13, 0), TRUE);
+    EXPECT_EQ(SendMessage(dialog, DM_GETDEFID, 0, 0), MAKELONG(13, DC_HASDEFID));
+    const auto kind = [dialog](int id) {
+        return GetWindowLongPtr(GetDlgItem(dialog, id), GWL_STYLE) & BS_TYPEMASK;
+    };
+    EXPECT_EQ(kind(12), static_cast<LONG_PTR>(BS_PUSHBUTTON));
+    EXPECT_EQ(kind(13), static_cast<LONG_PTR>(BS_DEFPUSHBUTTON));
+    EXPECT_TRUE(SetDlgItemText(dialog, 20, "changed"));
+    char text[16] = "";
+    EXPECT_EQ(GetDlgItemText(dialog, 20, text, sizeof(text)), 7U);
+    EXPECT_STREQ(text, "changed");
+    EXPECT_FALSE(SetDlgItemText(dialog, 99, "none"));
     DestroyWindow(dialog);
 }
 

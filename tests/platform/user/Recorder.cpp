@@ -17,7 +17,7 @@ void CRecorder::Register() {
         return;
     }
     windowClass.lpfnWndProc = RecordingProc;
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_WINDOW + 1));
+    windowClass.hbrBackground = AsHandle<HBRUSH>(static_cast<UINT_PTR>(COLOR_WINDOW) + 1);
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kClass;
     RegisterClass(&windowClass);
@@ -42,6 +42,5 @@ HWND CRecorder::Make(HWND parent, DWORD style, RECT rect, int id) {
     Register();
     return CreateWindowEx(0, kClass, "recorder", style | (parent != nullptr ? WS_CHILD : 0),
                           rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                          parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
-                          nullptr);
+                          parent, AsHandle<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
 }

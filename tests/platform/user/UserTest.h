@@ -53,6 +53,14 @@ private:
     int m_gdiObjects = 0;
 };
 
+// The platform passes handles and pointers in integers: a control id in the menu
+// argument, a brush as a colour index + 1, a font in a message's answer, a list in lParam.
+template <typename Handle, typename Integer>
+Handle AsHandle(Integer value) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the platform's calls hold handles so
+    return reinterpret_cast<Handle>(value);
+}
+
 // Rectangles compare and print as their four numbers.
 inline bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

@@ -16,8 +16,8 @@ TEST_F(WindowTest, HandlesOfDestroyedWindowsAndGarbageAreNoWindows) {
     const HWND garbage[] = {window,
                             child,
                             nullptr,
-                            reinterpret_cast<HWND>(static_cast<UINT_PTR>(1)),
-                            reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x00010003)),
+                            AsHandle<HWND>(static_cast<UINT_PTR>(1)),
+                            AsHandle<HWND>(static_cast<UINT_PTR>(0x00010003)),
                             reinterpret_cast<HWND>(&somewhere)};
     for (HWND hwnd : garbage) {
         EXPECT_FALSE(IsWindow(hwnd)) << hwnd;
@@ -86,7 +86,7 @@ TEST_F(WindowTest, SubclassingAControlSeesItsMessagesFirst) {
                                 nullptr, nullptr, nullptr);
     ASSERT_NE(label, nullptr);
     subclassSaw.clear();
-    originalProc = reinterpret_cast<WNDPROC>(
+    originalProc = AsHandle<WNDPROC>(
         SetWindowLongPtr(label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
     ASSERT_NE(originalProc, nullptr);
     EXPECT_EQ(GetWindowLongPtr(label, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(SubclassProc));
@@ -204,6 +204,44 @@ TEST_F(WindowTest, SetWindowPosMovesAndSizes) {
     SetWindowPos(child, nullptr, 0, 0, 15, 25, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(InParent(child), (RECT{20, 30, 35, 55}));
     ASSERT_EQ(CRecorder::Only({WM_SIZE}).size(), 1U);
+    DestroyWindow(top);
+}
+
+BOOL Collect(HWND hwnd, LPARAM lParam) {
+    AsHandle<std::vector<HWND>*>(lParam)->push_back(hwnd);
+    return TRUE;
+}
+
+TEST_F(WindowTest, TreeWalksAndWindowsUnderAPoint) {
+    HWND top = CRecorder::Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 200});
+    HWND first = CRecorder::Make(top, WS_VISIBLE, RECT{0, 0, 50, 50});
+    HWND inner = CRecorder::Make(first, WS_VISIBLE, RECT{10, 10, 20, 20});
+    HWND second = CRecorder::Make(top, WS_VISIBLE, RECT{60, 0, 110, 50});
+    HWND label = CreateWindowEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 120, 0, 50, 50, top,
+                                nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), first);
+    EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), second);
+    EXPECT_EQ(GetWindow(second, GW_HWNDPREV), first);
+    EXPECT_EQ(GetWindow(second, GW_HWNDLAST), label);
+    EXPECT_EQ(GetWindow(label, GW_HWNDNEXT), nullptr);
+    EXPECT_EQ(GetParent(inner), first);
+    EXPECT_TRUE(IsChild(top, inner));
+    EXPECT_FALSE(IsChild(inner, top));
+    std::vector<HWND> all;
+    EnumChildWindows(top, Collect, reinterpret_cast<LPARAM>(&all));
+    EXPECT_EQ(all, (std::vector<HWND>{first, inner, second, label}));
+    EXPECT_EQ(ChildWindowFromPoint(top, POINT{15, 15}), first);
+    EXPECT_EQ(ChildWindowFromPoint(top, POINT{55, 15}), top);
+    EXPECT_EQ(ChildWindowFromPoint(top, POINT{500, 15}), nullptr);
+    EXPECT_EQ(WindowFromPoint(POINT{115, 115}), inner);
+    EXPECT_EQ(WindowFromPoint(POINT{165, 105}), second);
+    // A static without SS_NOTIFY lets the pointer through to its parent.
+    EXPECT_EQ(WindowFromPoint(POINT{225, 105}), top);
+    EXPECT_EQ(WindowFromPoint(POINT{5, 5}), nullptr);
+    ShowWindow(second, SW_HIDE);
+    EXPECT_FALSE(IsWindowVisible(second));
+    EXPECT_EQ(WindowFromPoint(POINT{165, 105}), top);
+    EXPECT_EQ(ChildWindowFromPoint(top, POINT{65, 15}), top);
     DestroyWindow(top);
 }
 

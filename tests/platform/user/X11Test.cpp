@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/platform/user/X11Peek.h"
 
 namespace {
 
@@ -37,6 +37,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (const auto& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
         }
@@ -51,6 +52,7 @@ public:
         }
         environment.insert(environment.end(), setting.begin(), setting.end());
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (auto& variable : environment) {
             envp.push_back(variable.data());
         }
@@ -144,8 +146,10 @@ bool OnPath(const std::string& program) {
     std::string rest = path != nullptr ? path : "";
     while (!rest.empty()) {
         const std::size_t colon = rest.find(':');
-        const std::string folder = rest.substr(0, colon);
-        if (access((folder + "/" + program).c_str(), X_OK) == 0) {
+        std::string candidate = rest.substr(0, colon);
+        candidate += "/";
+        candidate += program;
+        if (access(candidate.c_str(), X_OK) == 0) {
             return true;
         }
         rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
@@ -211,6 +215,23 @@ TEST_F(X11Test, DialogAppearsWithItsCaptionAndEnterEndsIt) {
     EXPECT_EQ(probe.Finish(), 0) << probe.Errors();
     EXPECT_EQ(probe.Output(), "x11\nresult 1\n");
     EXPECT_EQ(probe.Errors(), "");
+}
+
+TEST_F(X11Test, WindowShowsThePaintedImageAndTheCloseRequestCancels) {
+    CServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    CProgram probe({QUILLMOSS_DIALOG_PROBE}, {"DISPLAY=" + server.Display()});
+    ASSERT_TRUE(probe.WaitForOutput("x11\n")) << probe.Output();
+    const std::string found = FindWindow(server.Display());
+    ASSERT_FALSE(found.empty());
+    const unsigned long window = std::stoul(found);
+    // The client area's top-left is the button face; the OK button's frame at (83, 87)
+    // is the default button's black.
+    EXPECT_EQ(WindowPixel(server.Display(), window, POINT{2, 2}, 0xC0C0C0), 0xC0C0C0U);
+    EXPECT_EQ(WindowPixel(server.Display(), window, POINT{83, 87}, 0), 0U);
+    EXPECT_TRUE(AskToClose(server.Display(), window));
+    EXPECT_EQ(probe.Finish(), 0);
+    EXPECT_EQ(probe.Output(), "x11\nresult 2\n");
 }
 
 TEST_F(X11Test, ServerGoneUnderAnOpenDialogEndsTheLoop) {

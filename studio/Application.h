@@ -84,6 +84,9 @@ public:
 
     // Makes `document` (one reference taken; null: none) the active document.
     void SetActiveDocument(IDispatch* document);
+    // The active document for the IDE's own use: no reference for the caller, no call
+    // logged.
+    IDispatch* ActiveDocument() const { return m_activeDocument; }
     // Gives the IDE a debugger, or takes it away.
     HRESULT SetDebugger(bool present);
     CDebugger* Debugger() const { return m_debugger; }

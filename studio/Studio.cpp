@@ -254,15 +254,13 @@ std::string CStudio::Fire(std::string_view eventName, LONG errors, LONG warnings
         arguments[1].lVal = warnings;
         count = 2;
     } else if (event->arguments == EventArguments::kObject) {
-        IDispatch* object = nullptr;
+        IDispatch* object = m_application->ActiveDocument();
         if (event->source == EventSourceKind::kDebugger &&
             SUCCEEDED(CComObject<COtherDocument>::CreateInstance(&breakpoint))) {
             breakpoint->AddRef();
             object = breakpoint;
-        } else {
-            m_application->get_ActiveDocument(&object);
-            m_application->ClearCalls();  // the IDE's own call, not the add-in's
         }
+        // The IDE keeps its reference; the sink gets the pointer for the call only.
         arguments[0].vt = VT_DISPATCH;
         arguments[0].pdispVal = object;
         count = 1;
@@ -270,10 +268,6 @@ std::string CStudio::Fire(std::string_view eventName, LONG errors, LONG warnings
     std::size_t sinks = 0;
     const HRESULT result =
         source->FireEvent(event->id, std::span<const VARIANT>(arguments, count), &sinks);
-    if (arguments[0].vt == VT_DISPATCH && arguments[0].pdispVal != nullptr &&
-        arguments[0].pdispVal != breakpoint) {
-        arguments[0].pdispVal->Release();
-    }
     if (breakpoint != nullptr) {
         breakpoint->Release();
     }

@@ -52,8 +52,7 @@ TEST_F(SinksTest, EveryEventReturnsSOkAndChangesNothing) {
     ASSERT_EQ(Studio().OpenFile(std::string(QUILLMOSS_EXAMPLES) + "/nested.cpp"), "");
     TakeTold();
     TakeCalls();
-    IDispatch* document = nullptr;
-    Application().get_ActiveDocument(&document);
+    IDispatch* document = Application().ActiveDocument();
     ASSERT_NE(document, nullptr);
     const ULONG references = document->AddRef() - 1;
     document->Release();
@@ -69,7 +68,6 @@ TEST_F(SinksTest, EveryEventReturnsSOkAndChangesNothing) {
     EXPECT_TRUE(TakeCalls().empty());
     EXPECT_EQ(Application().Commands().size(), 1u);
     EXPECT_EQ(Application().Buttons().size(), 1u);
-    document->Release();
 }
 
 struct NameRow {

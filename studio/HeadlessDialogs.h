@@ -23,9 +23,6 @@ public:
     // Why a dialog's picture was not saved since Start (one line), or empty.
     std::string Stop();
 
-    // How many dialogs were answered since the studio started.
-    std::size_t Answered() const { return m_answered; }
-
 private:
     // The idle step of a waiting loop: answers the newest visible top-level window, then
     // waits for the next one.
@@ -34,6 +31,7 @@ private:
 
     std::function<void(const std::string&)> m_tell;
     std::string m_snapshots;
+    // Dialogs answered since the studio started; it numbers the pictures.
     std::size_t m_answered = 0;
     bool m_started = false;
     std::set<HWND> m_closing;

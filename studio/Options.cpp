@@ -94,10 +94,6 @@ std::string Apply(const OptionEntry& option, std::string_view value, Options& op
 
 }  // namespace
 
-std::span<const OptionEntry> OptionTable() {
-    return kOptions;
-}
-
 std::optional<LineSpan> ParseLineSpan(std::string_view text) {
     const std::size_t dash = text.find('-');
     if (dash == std::string_view::npos) {

@@ -29,8 +29,6 @@ struct OptionEntry {
     std::string_view description;
 };
 
-std::span<const OptionEntry> OptionTable();
-
 // The add-in that is loaded when --addin is not given.
 inline constexpr std::string_view kDefaultAddIn = "Quillmoss.DSAddIn.1";
 

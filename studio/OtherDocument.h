@@ -2,8 +2,6 @@
 // answers IDispatch and not ITextDocument.
 #pragma once
 
-#include <string>
-
 #include "platform/atl/ComMap.h"
 #include "platform/atl/ObjectRoot.h"
 #include "platform/atl/ThreadModel.h"
@@ -18,8 +16,6 @@ public:
     BEGIN_COM_MAP(COtherDocument)
     COM_INTERFACE_ENTRY(IDispatch)
     END_COM_MAP()
-
-    std::string m_name;
 
 protected:
     ~COtherDocument() = default;

@@ -49,10 +49,6 @@ std::vector<std::string> Words(std::string_view text) {
 
 }  // namespace
 
-std::span<const ScriptCommand> ScriptCommands() {
-    return kCommands;
-}
-
 ParsedLine ParseScriptLine(std::string_view text) {
     ParsedLine parsed;
     text = Trim(text);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +32,6 @@ struct ScriptCommand {
     std::string_view arguments;  // "FILE", or empty
     std::string_view description;
 };
-
-std::span<const ScriptCommand> ScriptCommands();
 
 struct ScriptLine {
     ScriptVerb verb = ScriptVerb::kQuit;

@@ -161,7 +161,6 @@ std::string CStudio::OpenOther(const std::string& name) {
         return "cannot make a document (" + ResultText(result) + ")";
     }
     document->AddRef();
-    document->m_name = name;
     SetDocument(document, nullptr, name);
     document->Release();
     m_tell("opened " + name + " (not a text document)");

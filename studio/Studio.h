@@ -64,7 +64,6 @@ public:
     CAddIn& AddIn() { return m_addIn; }
     // The active document when it is a text document, else null.
     CTextDocument* TextDocument() const { return m_textDocument; }
-    CHeadlessDialogs* Dialogs() { return m_dialogs.get(); }
 
 private:
     std::string RunScript(const ScriptLine& line);

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace studio {
 
@@ -42,7 +42,6 @@ std::string CTextDocument::Open(const std::string& path) {
     if (file.bad()) {
         return "cannot read '" + path + "'";
     }
-    m_path = path;
     SetText(bytes.str());
     return "";
 }

@@ -37,7 +37,6 @@ public:
     std::string Open(const std::string& path);
     // Takes `text` as the document's whole text, as a new unsaved document.
     void SetText(std::string text);
-    const std::string& Path() const { return m_path; }
     // A last line without a line end still counts.
     std::size_t LineCount() const { return m_lineStarts.size(); }
 
@@ -52,7 +51,6 @@ protected:
     ~CTextDocument() = default;
 
 private:
-    std::string m_path;
     std::string m_text;
     std::vector<std::size_t> m_lineStarts;
     CComObject<CTextSelection>* m_selection = nullptr;

@@ -41,7 +41,7 @@ public:
     // ignored.
     void Advise(IUnknown* source) {
         IConnectionPoint* point = FindConnectionPoint(source);
-        const bool advised =
+        [[maybe_unused]] const bool advised =
             point != nullptr &&
             SUCCEEDED(point->Advise(static_cast<TSink*>(this)->GetUnknown(), &m_connectionCookie));
         if (point != nullptr) {

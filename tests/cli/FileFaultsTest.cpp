@@ -242,9 +242,12 @@ TEST_F(FileFaults, ConcurrentRunsIntoOneDirectoryLeaveTheFilesOfOneRun) {
 
     std::vector<CommandResult> results(kRuns);
     std::vector<std::thread> runs;
+    // All made before the first thread starts: a thread reads the vector while it runs.
     std::vector<std::unique_ptr<CTempDirectory>> streams;
     for (int run = 0; run < kRuns; ++run) {
         streams.push_back(std::make_unique<CTempDirectory>());
+    }
+    for (int run = 0; run < kRuns; ++run) {
         runs.emplace_back([&, run] {
             results[static_cast<std::size_t>(run)] =
                 cli_test::RunQuillmoss({.arguments = {"--out", Dir().string()},

@@ -9,23 +9,25 @@ namespace {
 
 constexpr std::array<OptionEntry, 10> kOptions{{
     {OptionId::kRegister, "--register", "MODULE",
-     "First register the add-in module MODULE (its DllRegisterServer), as the IDE does with "
-     "an add-in the user picks."},
+     "First register the add-in module MODULE (its DllRegisterServer), as the\n"
+     "        IDE does with an add-in the user picks."},
     {OptionId::kAddIn, "--addin", "PROGID",
      "Load the add-in registered under PROGID (default: Quillmoss.DSAddIn.1)."},
     {OptionId::kOut, "--out", "DIR",
-     "DIR stands for drive C: of the add-in's run (default: the working directory)."},
+     "DIR stands for drive C: of the add-in's run (default: the working\n"
+     "        directory)."},
     {OptionId::kSelect, "--select", "FIRST-LAST",
      "Select lines FIRST to LAST (1-based, inclusive) of FILE."},
     {OptionId::kSelectAll, "--select-all", "", "Select the whole of FILE."},
     {OptionId::kRun, "--run", "COMMAND", "Run COMMAND, as a click on its button does."},
     {OptionId::kScript, "--script", "SCRIPT",
-     "Then read commands from SCRIPT ('-': standard input), one per line; without --run "
-     "and --script they are read from standard input."},
+     "Then read commands from SCRIPT ('-': standard input), one per line;\n"
+     "        without --run and --script they are read from standard input."},
     {OptionId::kSnapshots, "--snapshots", "DIR",
      "Without a display, save the picture of each dialog as DIR/dialog-N.png."},
     {OptionId::kNoDebugger, "--no-debugger", "",
-     "Run as an IDE without a debugger object, whose add-ins get no debugger events."},
+     "Run as an IDE without a debugger object: add-ins get no debugger\n"
+     "        events."},
     {OptionId::kHelp, "--help", "", "Print this text and exit."},
 }};
 
@@ -161,11 +163,12 @@ std::string FormatUsage() {
         "                     [FILE [--select FIRST-LAST | --select-all]] [--run COMMAND]\n"
         "                     [--script SCRIPT] [--snapshots DIR] [--no-debugger]\n\n"
         "DESCRIPTION\n"
-        "    Loads the add-in through the registry as the IDE does, connects it, opens FILE\n"
-        "    as the active text document, selects text in it and runs COMMAND by name.\n"
-        "    Then reads script commands (see below). Dialogs are real windows when there\n"
-        "    is a display; without one each dialog's caption and text are printed and it\n"
-        "    is closed as by Enter.\n\n"
+        "    Loads the add-in through the registry as the IDE does, connects it, opens\n"
+        "    FILE as the active text document, selects text in it and runs COMMAND by\n"
+        "    name. Then reads script commands (see below). Dialogs are real windows when\n"
+        "    there is a display; without one each dialog's caption and text are printed\n"
+        "    and it is closed as by Enter. Everything is answered on standard output;\n"
+        "    the exit status is 1 when anything failed, 2 for a bad command line.\n\n"
         "OPTIONS\n";
     for (const OptionEntry& option : kOptions) {
         text += "    " + std::string(option.name);

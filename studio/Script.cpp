@@ -10,18 +10,19 @@ constexpr std::array<ScriptCommand, 13> kCommands{{
     {ScriptVerb::kOpenOther, "open-other", "NAME",
      "Open a document that is not a text document (a resource, say)."},
     {ScriptVerb::kSelect, "select", "FIRST-LAST|all|none",
-     "Select lines FIRST to LAST of the active text document, all of it, or nothing."},
+     "Select lines FIRST to LAST of the active text document, all of it, or\n"
+     "        nothing."},
     {ScriptVerb::kClose, "close", "", "Close the active document."},
     {ScriptVerb::kRun, "run", "COMMAND", "Run COMMAND, as a click on its button does."},
     {ScriptVerb::kFire, "fire", "EVENT [ERRORS WARNINGS]",
-     "Fire an application or debugger event on the add-in's sinks (BuildFinish takes the "
-     "two counts)."},
+     "Fire an application or debugger event on the add-in's sinks\n"
+     "        (BuildFinish takes the two counts)."},
     {ScriptVerb::kCommands, "commands", "", "List the commands the add-ins added."},
     {ScriptVerb::kButtons, "buttons", "", "List the toolbar buttons."},
     {ScriptVerb::kCalls, "calls", "",
      "List the calls the add-in made on the IDE since the last 'calls'."},
     {ScriptVerb::kRegister, "register", "MODULE",
-     "Register the COM server MODULE (an add-in's shared library) in the registry."},
+     "Register the COM server MODULE (an add-in's shared library)."},
     {ScriptVerb::kLoad, "load", "[PROGID]", "Load an add-in (default: the one of --addin)."},
     {ScriptVerb::kUnload, "unload", "", "Disconnect and unload the add-in."},
     {ScriptVerb::kQuit, "quit", "", "Unload the add-in and end."},

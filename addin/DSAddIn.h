@@ -3,6 +3,7 @@
 // only.
 #pragma once
 
+#include "addin/Commands.h"
 #include "addin/Guids.h"
 #include "addin/Resource.h"
 #include "platform/atl/CoClass.h"
@@ -29,4 +30,13 @@ public:
     HRESULT OnConnection(IApplication* application, VARIANT_BOOL firstTime, LONG cookie,
                          VARIANT_BOOL* accepted) override;
     HRESULT OnDisconnection(VARIANT_BOOL lastTime) override;
+
+private:
+    // Takes the command object down: its sinks disconnected, its reference released.
+    void ReleaseCommandObject();
+
+    // Made on connection, one reference; null before it and after the disconnection.
+    CComObject<CCommands>* m_commandObject = nullptr;
+    // The IDE's cookie of this connection, passed back with every registration call.
+    LONG m_addInCookie = 0;
 };

@@ -190,5 +190,10 @@ void CCommands::RunCommand(CComQIPtr<ITextDocument, &IID_ITextDocument>& textDoc
         MessageBox(nullptr, "Select a function", "Quillmoss", MB_OK);
         return;
     }
-    RunAnalysis(text, text.GetLength(), ShowValue);
+    // A run that could not write its files shows no value; the user is told why instead
+    // of being shown nothing at all.
+    const std::string failure = RunAnalysis(text, text.GetLength(), ShowValue, {});
+    if (!failure.empty()) {
+        MessageBox(nullptr, ("The analysis did not run: " + failure).c_str(), "Quillmoss", MB_OK);
+    }
 }

@@ -119,6 +119,17 @@ TEST_F(CommandMethodTest, ShowsTheErrorDialogTheMessageOrTheValue) {
     }
 }
 
+// A run that cannot write its files is told, not passed over in silence.
+TEST_F(CommandMethodTest, FilesThatCannotBeWrittenAreToldInAMessage) {
+    std::filesystem::create_directory(m_c / "nodes.txt");
+    Open("void f()\n{\n}\n");
+    ASSERT_EQ(Studio().SelectAll(), "");
+    EXPECT_EQ(Run(), (Lines{"dialog \"Quillmoss\": The analysis did not run: cannot write '" +
+                                (m_c / "nodes.txt").string() + "': it is a directory",
+                            kRun}));
+    EXPECT_EQ(FilesOfC(), Lines{"nodes.txt"});
+}
+
 TEST_F(CommandMethodTest, TheTextIsCutAtItsFirstNul) {
     // What follows the NUL would add a loop: 3 instead of 2.
     const std::string before = "void f()\n{\n  if (a)\n  {\n    b();\n  }\n";

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "cli/OptionReading.h"
 #include "cli/WholeNumber.h"
 
 namespace cli {
@@ -44,15 +45,6 @@ constexpr std::array<OptionEntry, 11> kOptions{{
 
 // The width of the usage text's lines.
 constexpr std::size_t kUsageWidth = 80;
-
-const OptionEntry* FindOption(std::string_view name) {
-    for (const OptionEntry& option : kOptions) {
-        if (name == option.name || (!option.shortName.empty() && name == option.shortName)) {
-            return &option;
-        }
-    }
-    return nullptr;
-}
 
 // Stores the value of `option`; returns a usage error, or empty.
 std::string Apply(const OptionEntry& option, std::string_view value, Options& options) {
@@ -145,50 +137,21 @@ std::span<const OptionEntry> OptionTable() {
 ParseResult ParseOptions(std::span<const char* const> arguments) {
     ParseResult result;
     std::optional<std::string> file;
-    bool optionsEnded = false;
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        const std::string_view argument = arguments[index];
-        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-        if (isOption && argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (!isOption) {
+    result.error = ReadCommandLine<OptionEntry>(
+        arguments, kOptions, "option", false,
+        [&](const OptionEntry& option, std::string_view value) {
+            return Apply(option, value, result.options);
+        },
+        [&](std::string_view operand) -> std::string {
             if (file) {
-                result.error = "only one FILE may be given ('" + *file + "' and '" +
-                               std::string(argument) + "')";
-                return result;
+                return "only one FILE may be given ('" + *file + "' and '" + std::string(operand) +
+                       "')";
             }
-            file = argument;
-            continue;
-        }
-        // "--name=value" and "--name value" are the same.
-        const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        const OptionEntry* option = FindOption(name);
-        if (option == nullptr) {
-            result.error = "unknown option '" + std::string(name) + "'";
-            return result;
-        }
-        std::optional<std::string_view> value;
-        if (equals != std::string_view::npos) {
-            value = argument.substr(equals + 1);
-        } else if (!option->valueName.empty() && index + 1 < arguments.size()) {
-            value = arguments[++index];
-        }
-        if (option->valueName.empty() && value) {
-            result.error = "option '" + std::string(name) + "' takes no value";
-            return result;
-        }
-        if (!option->valueName.empty() && !value) {
-            result.error = "option '" + std::string(name) + "' needs a value (" +
-                           std::string(option->valueName) + ")";
-            return result;
-        }
-        result.error = Apply(*option, value.value_or(""), result.options);
-        if (!result.error.empty()) {
-            return result;
-        }
+            file = operand;
+            return "";
+        });
+    if (!result.error.empty()) {
+        return result;
     }
     const int picks = (result.options.lines ? 1 : 0) + (result.options.function.empty() ? 0 : 1) +
                       (result.options.line ? 1 : 0);

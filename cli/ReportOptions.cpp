@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "cli/OptionReading.h"
 #include "cli/Options.h"
 #include "cli/WholeNumber.h"
 
@@ -50,15 +51,6 @@ constexpr std::array<ReportOptionEntry, 8> kOptions{{
      "hxx,h++,inl,ipp,tcc); 'none' takes files without one. Files named are always read."},
     {ReportOptionId::kHelp, "--help", "-h", "", "Print this text and exit."},
 }};
-
-const ReportOptionEntry* FindOption(std::string_view name) {
-    for (const ReportOptionEntry& option : kOptions) {
-        if (name == option.name || (!option.shortName.empty() && name == option.shortName)) {
-            return &option;
-        }
-    }
-    return nullptr;
-}
 
 std::vector<std::string> SplitList(std::string_view list) {
     std::vector<std::string> items;
@@ -142,48 +134,17 @@ bool AsksForReport(std::span<const char* const> arguments) {
 
 ReportParseResult ParseReportOptions(std::span<const char* const> arguments) {
     ReportParseResult result;
-    bool optionsEnded = false;
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        const std::string_view argument = arguments[index];
-        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-        if (isOption && argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (!isOption) {
-            result.options.paths.emplace_back(argument);
-            continue;
-        }
-        // "--name=value", "--name value" and, for short options, "-j8" are the same.
-        std::size_t split = argument.find('=');
-        if (argument.size() > 2 && argument[1] != '-' && split == std::string_view::npos) {
-            split = 2;
-        }
-        const std::string_view name = argument.substr(0, split);
-        const ReportOptionEntry* option = FindOption(name);
-        if (option == nullptr) {
-            result.error = "unknown report option '" + std::string(name) + "'";
-            return result;
-        }
-        std::optional<std::string_view> value;
-        if (split != std::string_view::npos) {
-            value = argument.substr(split + (argument[split] == '=' ? 1 : 0));
-        } else if (!option->valueName.empty() && index + 1 < arguments.size()) {
-            value = arguments[++index];
-        }
-        if (option->valueName.empty() && value) {
-            result.error = "option '" + std::string(name) + "' takes no value";
-            return result;
-        }
-        if (!option->valueName.empty() && !value) {
-            result.error = "option '" + std::string(name) + "' needs a value (" +
-                           std::string(option->valueName) + ")";
-            return result;
-        }
-        result.error = Apply(*option, value.value_or(""), result.options);
-        if (!result.error.empty()) {
-            return result;
-        }
+    result.error = ReadCommandLine<ReportOptionEntry>(
+        arguments, kOptions, "report option", true,
+        [&](const ReportOptionEntry& option, std::string_view value) {
+            return Apply(option, value, result.options);
+        },
+        [&](std::string_view operand) {
+            result.options.paths.emplace_back(operand);
+            return std::string();
+        });
+    if (!result.error.empty()) {
+        return result;
     }
     if (result.options.paths.empty() && !result.options.help) {
         result.error = "--report needs at least one file or folder (PATH)";

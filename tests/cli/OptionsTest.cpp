@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/Options.h"
+#include "cli/ReportOptions.h"
 
 namespace {
 
@@ -177,3 +178,32 @@ TEST(OptionsTest, DialogOptionsAskForTheDialogAndItsPicture) {
 }
 
 }  // namespace
+
+// The report's table is read by the same rules, and its short options may carry their
+// value in the same word.
+TEST(ReportOptionsTest, ReadsItsTableByTheSameRules) {
+    struct Case {
+        std::vector<const char*> arguments;
+        std::size_t jobs;
+        std::vector<std::string> paths;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--report", "-j8", "src"}, 8, {"src"}, ""},
+        {{"--report", "--jobs=3", "a", "--", "-b"}, 3, {"a", "-b"}, ""},
+        {{"--report", "-j", "2", "a"}, 2, {"a"}, ""},
+        {{"--report", "-j"}, 0, {}, "option '-j' needs a value (N)"},
+        {{"--report", "--warnings-only=1", "a"}, 0, {}, "option '--warnings-only' takes no value"},
+        {{"--report", "--bogus", "a"}, 0, {}, "unknown report option '--bogus'"},
+        {{"--report"}, 0, {}, "--report needs at least one file or folder (PATH)"},
+    };
+    for (const Case& test : cases) {
+        const cli::ReportParseResult result = cli::ParseReportOptions(test.arguments);
+        SCOPED_TRACE(test.arguments.size() > 1 ? test.arguments[1] : "--report");
+        EXPECT_EQ(result.error, test.error);
+        if (result.error.empty()) {
+            EXPECT_EQ(result.options.jobs, test.jobs);
+            EXPECT_EQ(result.options.paths, test.paths);
+        }
+    }
+}

@@ -134,6 +134,8 @@ class CCommands : public CComObjectRootEx<CComMultiThreadModel>,
                   public IDispatchImpl<ICommands, &IID_ICommands, &LIBID_Quillmoss, 1, 0> {
 public:
     CCommands() = default;
+    CCommands(const CCommands&) = delete;
+    CCommands& operator=(const CCommands&) = delete;
 
     BEGIN_COM_MAP(CCommands)
     COM_INTERFACE_ENTRY(ICommands)

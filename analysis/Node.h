@@ -24,6 +24,10 @@ struct Node {
     // node of the same list; valid only while nothing is appended to the list.
     std::vector<Node*> children;
     std::int32_t number = 0;
+    // The lines of the analysed text the node stands for, from 1; 0 where not known.
+    // Not part of any dump: they serve the labelled picture only.
+    std::int32_t firstLine = 0;
+    std::int32_t lastLine = 0;
 };
 
 // Nodes by value, in the order the parser created them; the final "}" node is last.

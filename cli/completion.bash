@@ -20,12 +20,10 @@ _quillmoss() {
     case $value in
         "") ;;
         DIR)
-            compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -d -- "$cur")
             return 0
             ;;
         FILE)
-            compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return 0
             ;;
@@ -47,7 +45,7 @@ _quillmoss() {
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return 0
     fi
-    compopt -o filenames 2>/dev/null
     mapfile -t COMPREPLY < <(compgen -f -- "$cur")
 }
-complete -F _quillmoss quillmoss
+# Offers are file names: quoted as such, folders with a slash.
+complete -o filenames -F _quillmoss quillmoss

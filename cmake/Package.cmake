@@ -8,13 +8,7 @@ set(CPACK_PACKAGE_VENDOR "The Quillmoss developers")
 set(CPACK_PACKAGE_CONTACT "The Quillmoss developers <quillmoss@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "cyclomatic complexity and flow graph of C and C++ functions")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quillmoss takes the text of one C or C++ function, turns it into a control-flow graph, "
-    "reports the function's cyclomatic complexity and draws the graph with Graphviz dot. "
-    "Its report mode lists every function of whole files and folders with their figures, "
-    "in text, CSV, JSON, checkstyle, SARIF or compiler-style warnings.\n"
-    "The package also holds the IDE add-in Quillmoss.so, quillmoss-regsvr that registers it, "
-    "quillmoss-studio that runs it as an IDE would, and quillmoss-dialog, the result dialog.")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/package/description)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -38,5 +32,8 @@ add_custom_command(OUTPUT ${quillmoss_changelog}
 add_custom_target(quillmoss_changelog ALL DEPENDS ${quillmoss_changelog})
 install(FILES ${quillmoss_changelog} ${PROJECT_SOURCE_DIR}/package/copyright
     DESTINATION ${QUILLMOSS_INSTALL_DOCDIR})
+# What lintian is told to accept, each with its reason (README, The package).
+install(FILES ${PROJECT_SOURCE_DIR}/package/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME quillmoss)
 
 include(CPack)

@@ -32,7 +32,7 @@ add_custom_command(OUTPUT ${quillmoss_changelog}
 add_custom_target(quillmoss_changelog ALL DEPENDS ${quillmoss_changelog})
 install(FILES ${quillmoss_changelog} ${PROJECT_SOURCE_DIR}/package/copyright
     DESTINATION ${QUILLMOSS_INSTALL_DOCDIR})
-# What lintian is told to accept, each with its reason (README, The package).
+# What lintian is told to accept, each with its reason (README, Installing).
 install(FILES ${PROJECT_SOURCE_DIR}/package/lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME quillmoss)
 

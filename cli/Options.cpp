@@ -4,6 +4,7 @@
 
 #include "cli/OptionReading.h"
 #include "cli/WholeNumber.h"
+#include "manual/Page.h"
 
 namespace cli {
 namespace {
@@ -42,9 +43,6 @@ constexpr std::array<OptionEntry, 11> kOptions{{
      "a PNG picture, without any display."},
     {OptionId::kHelp, "--help", "-h", "", "Print this text and exit."},
 }};
-
-// The width of the usage text's lines.
-constexpr std::size_t kUsageWidth = 80;
 
 // Stores the value of `option`; returns a usage error, or empty.
 std::string Apply(const OptionEntry& option, std::string_view value, Options& options) {
@@ -106,30 +104,6 @@ std::string Apply(const OptionEntry& option, std::string_view value, Options& op
 
 }  // namespace
 
-std::string Wrap(std::string_view text, std::string_view indent) {
-    std::string wrapped;
-    std::size_t lineLength = 0;
-    while (!text.empty()) {
-        const std::size_t space = text.find(' ');
-        const std::string_view word = text.substr(0, space);
-        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
-        if (lineLength > 0 && lineLength + 1 + word.size() > kUsageWidth) {
-            wrapped += "\n";
-            lineLength = 0;
-        }
-        if (lineLength == 0) {
-            wrapped += indent;
-            lineLength = indent.size();
-        } else {
-            wrapped += ' ';
-            ++lineLength;
-        }
-        wrapped += word;
-        lineLength += word.size();
-    }
-    return wrapped + "\n";
-}
-
 std::span<const OptionEntry> OptionTable() {
     return kOptions;
 }
@@ -165,79 +139,74 @@ ParseResult ParseOptions(std::span<const char* const> arguments) {
     return result;
 }
 
-std::string FormatUsage() {
-    // Synopsis lines that grow too long go on under the first option.
-    const std::string command = "    quillmoss";
-    const std::string continuation(command.size(), ' ');
-    std::string synopsis = command;
-    std::size_t lineStart = 0;
-    const auto addToSynopsis = [&](const std::string& item) {
-        if (synopsis.size() - lineStart + 1 + item.size() > kUsageWidth) {
-            synopsis += "\n";
-            lineStart = synopsis.size();
-            synopsis += continuation;
-        }
-        synopsis += " " + item;
-    };
-    std::string options;
+manual::CPage CommandManual() {
+    manual::CPage page;
+    page.m_name = "quillmoss";
+    page.m_summary = "cyclomatic complexity and flow graph of one C or C++ function";
+    std::string synopsis = "quillmoss";
+    manual::CSection options;
+    options.m_heading = "OPTIONS";
     for (const OptionEntry& option : kOptions) {
         std::string form(option.name);
         if (!option.valueName.empty()) {
             form += " " + std::string(option.valueName);
         }
         if (option.id != OptionId::kHelp) {
-            addToSynopsis("[" + form + "]");
+            synopsis += " [" + form + "]";
         }
-        options += "    ";
-        if (!option.shortName.empty()) {
-            options += std::string(option.shortName) + ", ";
-        }
-        options += form + "\n" + Wrap(option.description, "        ") + "\n";
+        const std::string shortForm =
+            option.shortName.empty() ? "" : std::string(option.shortName) + ", ";
+        options.Item(shortForm + form, std::string(option.description));
     }
-    addToSynopsis("[FILE | -]");
-    synopsis += "\n" + command + " --report [OPTIONS] PATH...   (see quillmoss --report --help)";
-    synopsis += "\n" + command + " --help\n";
+    page.m_synopsis = {synopsis + " [FILE | -]", "quillmoss --report [OPTIONS] PATH...",
+                       "quillmoss --help"};
+    page.Section("DESCRIPTION")
+        .Paragraph(
+            "Reads the text of one function from FILE, or from standard input when FILE is '-' "
+            "or not given, builds its control-flow graph, prints its cyclomatic complexity and "
+            "has Graphviz dot draw the graph. The value is the last word of the output; on a "
+            "terminal it is red when it is above 10 (unless NO_COLOR is set). The analysis "
+            "works line by line: keep each if, while, do and switch header on a line of its "
+            "own.")
+        .Paragraph(
+            "With --report, quillmoss lists every function of whole files and folders instead; "
+            "that mode has options of its own (quillmoss --report --help).");
+    page.m_sections.push_back(std::move(options));
+    page.Section("FILES written (into DIR)")
+        .Item("nodes.txt", "the nodes the parser found")
+        .Item("tree.txt", "the nodes with their links in the flow graph")
+        .Item("output.dot", "the flow graph in Graphviz DOT")
+        .Item("graph.png",
+              "the picture dot draws from output.dot; absent when dot is missing, fails or "
+              "runs out of time")
+        .Paragraph(
+            "Each file is written under a temporary name and all are put in place together, "
+            "replacing those of an earlier run, once they are complete. Runs into the same DIR "
+            "wait for each other. When the files would not fit into the free space, nothing is "
+            "written; above 100 MB their size is told first.");
+    page.Section("EXIT STATUS")
+        .Item("0",
+              "the value was printed and the files written (even when graph.png could not be "
+              "drawn: a line on standard error says why)")
+        .Item("1",
+              "nothing was done, and no file in DIR was touched: unreadable FILE, unusable DIR, "
+              "a --lines range outside the text, empty input, files that cannot be written or "
+              "would not fit, out of memory")
+        .Item("2", "usage error; no file in DIR was touched")
+        .Item("3", "the files were written, but the value could not be written to standard output")
+        .Paragraph(
+            "On SIGTERM, SIGINT, SIGHUP and SIGPIPE quillmoss stops dot, removes what it has not "
+            "finished writing, and ends by that signal.");
+    page.Section("EXAMPLES")
+        .Verbatim("quillmoss examples/while.c")
+        .Verbatim("quillmoss --out /tmp/graph --lines 12-40 src/parser.cpp")
+        .Verbatim("sed -n 12,40p src/parser.cpp | quillmoss --wait 300")
+        .Verbatim("quillmoss --function CParser::Parse src/parser.cpp");
+    return page;
+}
 
-    return "NAME\n"
-           "    quillmoss - cyclomatic complexity and flow graph of one C or C++ function\n\n"
-           "SYNOPSIS\n" +
-           synopsis +
-           "\n"
-           "DESCRIPTION\n"
-           "    Reads the text of one function from FILE, or from standard input when FILE\n"
-           "    is '-' or not given, builds its control-flow graph, prints its cyclomatic\n"
-           "    complexity and has Graphviz dot draw the graph. The value is the last word\n"
-           "    of the output; on a terminal it is red when it is above 10 (unless NO_COLOR\n"
-           "    is set). The analysis works line by line: keep each if, while, do and\n"
-           "    switch header on a line of its own.\n\n"
-           "OPTIONS\n" +
-           options +
-           "FILES written (into DIR)\n"
-           "    nodes.txt    the nodes the parser found\n"
-           "    tree.txt     the nodes with their links in the flow graph\n"
-           "    output.dot   the flow graph in Graphviz DOT\n"
-           "    graph.png    the picture dot draws from output.dot; absent when dot is\n"
-           "                 missing, fails or runs out of time\n"
-           "    Each file is written under a temporary name and all are put in place\n"
-           "    together, replacing those of an earlier run, once they are complete. Runs\n"
-           "    into the same DIR wait for each other. When the files would not fit into\n"
-           "    the free space, nothing is written; above 100 MB their size is told first.\n\n"
-           "EXIT STATUS\n"
-           "    0   the value was printed and the files written (even when graph.png\n"
-           "        could not be drawn: a line on standard error says why)\n"
-           "    1   nothing was done, and no file in DIR was touched: unreadable FILE,\n"
-           "        unusable DIR, a --lines range outside the text, empty input, files\n"
-           "        that cannot be written or would not fit, out of memory\n"
-           "    2   usage error; no file in DIR was touched\n"
-           "    3   the files were written, but the value could not be written to\n"
-           "        standard output\n"
-           "    On SIGTERM, SIGINT, SIGHUP and SIGPIPE quillmoss stops dot, removes what\n"
-           "    it has not finished writing, and ends by that signal.\n\n"
-           "EXAMPLES\n"
-           "    quillmoss examples/while.c\n"
-           "    quillmoss --out /tmp/graph --lines 12-40 src/parser.cpp\n"
-           "    sed -n 12,40p src/parser.cpp | quillmoss --wait 300\n"
-           "    quillmoss --function CParser::Parse src/parser.cpp\n";
+std::string FormatUsage() {
+    return manual::FormatText(CommandManual());
 }
 
 }  // namespace cli

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "cli/LineSelection.h"
+#include "manual/Page.h"
 
 namespace cli {
 
@@ -63,10 +64,10 @@ struct ParseResult {
 // --lines range fits its file is left to the caller, which has the file.
 ParseResult ParseOptions(std::span<const char* const> arguments);
 
-// The man-page-like text of --help.
-std::string FormatUsage();
+// The command's manual: options, files written, exit statuses, examples.
+manual::CPage CommandManual();
 
-// `text` filled into lines of at most 80 columns, each starting with `indent`.
-std::string Wrap(std::string_view text, std::string_view indent);
+// The manual as --help prints it.
+std::string FormatUsage();
 
 }  // namespace cli

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "cli/OptionReading.h"
-#include "cli/Options.h"
 #include "cli/WholeNumber.h"
+#include "manual/Page.h"
 
 namespace cli {
 namespace {
@@ -152,42 +152,53 @@ ReportParseResult ParseReportOptions(std::span<const char* const> arguments) {
     return result;
 }
 
-std::string FormatReportUsage() {
-    std::string options;
+manual::CPage ReportManual() {
+    manual::CPage page;
+    page.m_name = "quillmoss --report";
+    page.m_summary = "every function of C and C++ files and folders";
+    std::string synopsis = "quillmoss --report";
+    manual::CSection options;
+    options.m_heading = "OPTIONS";
     for (const ReportOptionEntry& option : kOptions) {
-        options += "    ";
-        if (!option.shortName.empty()) {
-            options += std::string(option.shortName) + ", ";
-        }
-        options += std::string(option.name);
+        std::string form(option.shortName.empty() ? option.name : option.shortName);
         if (!option.valueName.empty()) {
-            options += " " + std::string(option.valueName);
+            form += " " + std::string(option.valueName);
         }
-        options += "\n" + Wrap(option.description, "        ");
+        if (option.id != ReportOptionId::kReport && option.id != ReportOptionId::kHelp) {
+            synopsis += " [" + form + "]";
+        }
+        std::string forms = option.shortName.empty() ? "" : std::string(option.shortName) + ", ";
+        forms += std::string(option.name);
+        if (!option.valueName.empty()) {
+            forms += " " + std::string(option.valueName);
+        }
+        options.Item(forms, std::string(option.description));
     }
-    return "NAME\n"
-           "    quillmoss --report - every function of C and C++ files and folders\n\n"
-           "SYNOPSIS\n"
-           "    quillmoss --report [--format F] [--threshold LIST] [--warnings-only] [-j N]\n"
-           "                       [--exclude GLOB] [--extensions LIST] PATH...\n\n"
-           "DESCRIPTION\n"
-           "    Finds every function definition in the files named and in the C and C++\n"
-           "    files of the folders named, and lists each with its figures: ccm, the\n"
-           "    value quillmoss gives for the function's lines; ccn, the McCabe count;\n"
-           "    nloc, its lines of code; params; depth, its deepest nesting of braces.\n"
-           "    A comment 'quillmoss: ignore' (or 'quillmoss: ignore ccn nloc') in or\n"
-           "    right above a function keeps it out of the warnings.\n\n"
-           "OPTIONS\n" +
-           options +
-           "\nEXIT STATUS\n"
-           "    0   every file was reported and no function is above a threshold\n"
-           "    1   a function is above a threshold\n"
-           "    2   usage error\n"
-           "    3   a file was skipped (told on standard error), and no function is above\n"
-           "        a threshold\n\n"
-           "EXAMPLES\n"
-           "    quillmoss --report src\n"
-           "    quillmoss --report --format warnings --threshold ccn=15 --exclude 'test*' .\n";
+    page.m_synopsis = {synopsis + " PATH..."};
+    page.Section("DESCRIPTION")
+        .Paragraph(
+            "Finds every function definition in the files named and in the C and C++ files of "
+            "the folders named, and lists each with its figures: ccm, the value quillmoss gives "
+            "for the function's lines; ccn, the McCabe count; nloc, its lines of code; params; "
+            "depth, its deepest nesting of braces. A comment 'quillmoss: ignore' (or "
+            "'quillmoss: ignore ccn nloc') in or right above a function keeps it out of the "
+            "warnings.");
+    page.m_sections.push_back(std::move(options));
+    page.Section("EXIT STATUS")
+        .Item("0", "every file was reported and no function is above a threshold")
+        .Item("1", "a function is above a threshold")
+        .Item("2", "usage error")
+        .Item("3",
+              "a file was skipped (told on standard error), and no function is above a "
+              "threshold");
+    page.Section("EXAMPLES")
+        .Verbatim("quillmoss --report src")
+        .Verbatim("quillmoss --report --format warnings --threshold ccn=15 --exclude 'test*' .");
+    return page;
+}
+
+std::string FormatReportUsage() {
+    return manual::FormatText(ReportManual());
 }
 
 }  // namespace cli

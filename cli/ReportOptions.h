@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "manual/Page.h"
 #include "report/ReportWriter.h"
 #include "report/SourceFiles.h"
 #include "report/Thresholds.h"
@@ -35,7 +36,8 @@ bool AsksForReport(std::span<const char* const> arguments);
 
 ReportParseResult ParseReportOptions(std::span<const char* const> arguments);
 
-// The text of `quillmoss --report --help`.
+// The report mode's manual, and its text as `quillmoss --report --help` prints it.
+manual::CPage ReportManual();
 std::string FormatReportUsage();
 
 }  // namespace cli

@@ -4,15 +4,13 @@
 //
 //     quillmoss-dialog [--png FILE] VALUE | --select-function | --no-source
 //
-// VALUE shows the result dialog, --select-function the empty-selection message and
-// --no-source the error dialog, on the display in use until the user closes it. With
-// --png the dialog is painted headless into FILE and closed, without any display.
-#include <charconv>
+// (dialog/DialogOptions.cpp holds the options and the manual.)
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
-#include <string_view>
 
+#include "dialog/DialogOptions.h"
 #include "platform/kernel/Modules.h"
 #include "platform/user/Display.h"
 #include "platform/user/Headless.h"
@@ -27,55 +25,17 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 3;
 
-constexpr const char* kUsage =
-    "usage: quillmoss-dialog [--png FILE] VALUE | --select-function | --no-source\n";
-
-enum class Shown { kValue, kSelectFunction, kNoSource };
-
-struct Request {
-    Shown shown = Shown::kValue;
-    int value = 0;
-    std::string png;  // empty: the display in use
-};
-
-bool ParseRequest(int argc, char** argv, Request& request) {
-    bool haveWhat = false;
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index];
-        if (argument == "--png" && index + 1 < argc && argv[index + 1][0] != '\0') {
-            request.png = argv[++index];
-            continue;
-        }
-        if (haveWhat) {
-            return false;
-        }
-        haveWhat = true;
-        if (argument == "--select-function") {
-            request.shown = Shown::kSelectFunction;
-        } else if (argument == "--no-source") {
-            request.shown = Shown::kNoSource;
-        } else {
-            const char* end = argument.data() + argument.size();
-            const auto [stop, error] = std::from_chars(argument.data(), end, request.value);
-            if (error != std::errc() || stop != end) {
-                return false;
-            }
-        }
-    }
-    return haveWhat;
-}
-
 // Runs what was asked for modally; the dialog's result, or -1 when it could not be shown.
-INT_PTR Show(const Request& request) {
+INT_PTR Show(const dialog::Request& request) {
     switch (request.shown) {
-        case Shown::kValue: {
+        case dialog::Shown::kValue: {
             CMValueDlg dialog(nullptr);
             dialog.SetValue(request.value);
             return dialog.DoModal();
         }
-        case Shown::kSelectFunction:
+        case dialog::Shown::kSelectFunction:
             return ::MessageBox(nullptr, "Select a function", "Quillmoss", MB_OK) == 0 ? -1 : IDOK;
-        case Shown::kNoSource: {
+        case dialog::Shown::kNoSource: {
             CErrorDlg dialog(nullptr);
             return dialog.DoModal();
         }
@@ -84,7 +44,7 @@ INT_PTR Show(const Request& request) {
 }
 
 // Paints the dialog headless into the file, then closes it with Enter.
-int PaintIntoFile(const Request& request) {
+int PaintIntoFile(const dialog::Request& request) {
     if (!platform::headless::Use()) {
         std::fprintf(stderr, "quillmoss-dialog: the headless display could not be used\n");
         return kExitFailed;
@@ -126,7 +86,7 @@ std::string WhyHeadless() {
     return "DISPLAY is not set";
 }
 
-int ShowOnDisplay(const Request& request) {
+int ShowOnDisplay(const dialog::Request& request) {
     if (platform::CurrentDisplay() != platform::DisplayKind::X11) {
         std::fprintf(stderr, "quillmoss-dialog: no display to show the dialog on (%s)\n",
                      WhyHeadless().c_str());
@@ -146,10 +106,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillmoss-dialog: a module refused to start\n");
         return kExitFailed;
     }
-    Request request;
-    if (!ParseRequest(argc, argv, request)) {
-        std::fputs(kUsage, stderr);
+    dialog::Request request;
+    if (!dialog::ParseRequest(std::span<const char* const>(argv + 1, argv + argc), request)) {
+        std::fputs(dialog::DialogSynopsis().c_str(), stderr);
         return kExitUsage;
+    }
+    if (request.help) {
+        std::fputs(dialog::FormatUsage().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : kExitFailed;
     }
     return request.png.empty() ? ShowOnDisplay(request) : PaintIntoFile(request);
 }

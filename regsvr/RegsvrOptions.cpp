@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "manual/Page.h"
+
 namespace regsvr {
 namespace {
 
@@ -70,24 +72,43 @@ std::string RegsvrSynopsis() {
            "       quillmoss-regsvr --list PATH\n";
 }
 
-std::string RegsvrUsage() {
-    std::string text =
-        RegsvrSynopsis() +
-        "\n"
-        "Loads the COM server library PATH and calls its DllRegisterServer (or\n"
-        "DllUnregisterServer), which writes (or removes) its entries in the registry.\n"
-        "\n";
+manual::CPage RegsvrManual() {
+    manual::CPage page;
+    page.m_name = "quillmoss-regsvr";
+    page.m_summary = "register a COM server library in Quillmoss's registry";
+    page.m_synopsis = {"quillmoss-regsvr [-u] [-s] PATH", "quillmoss-regsvr --list PATH",
+                       "quillmoss-regsvr --help"};
+    page.Section("DESCRIPTION")
+        .Paragraph(
+            "Loads the COM server library PATH and calls its DllRegisterServer (or "
+            "DllUnregisterServer), which writes (or removes) its entries in the registry.");
+    manual::CSection& options = page.Section("OPTIONS");
     for (const COption& option : kOptions) {
-        std::string names = *option.m_short != '\0' ? std::string(option.m_short) + ", " : "    ";
-        names += option.m_long;
-        names.resize(20, ' ');
-        text += "  " + names + option.m_help + "\n";
+        const std::string names = *option.m_short != '\0' ? std::string(option.m_short) + ", " : "";
+        options.Item(names + option.m_long, option.m_help);
     }
-    text +=
-        "\n"
-        "Exit status: 0 success, 1 the call failed (or the registry cannot be read),\n"
-        "2 a malformed command line, 3 the library cannot be loaded or lacks the function.\n";
-    return text;
+    page.Section("FILES").Item(
+        "$QUILLMOSS_REGISTRY",
+        "the registry, one text file in the .reg export format (REGEDIT4); when the "
+        "variable is not set, $XDG_CONFIG_HOME/quillmoss/registry.reg "
+        "(~/.config/quillmoss/registry.reg)");
+    page.Section("EXIT STATUS")
+        .Item("0", "success")
+        .Item("1", "the call failed (or the registry cannot be read)")
+        .Item("2", "a malformed command line")
+        .Item("3", "the library cannot be loaded or lacks the function");
+    page.Section("EXAMPLES")
+        .Paragraph(
+            "The add-in that comes with Quillmoss is Quillmoss.so in its private library folder "
+            "(dpkg -L quillmoss | grep Quillmoss.so):")
+        .Verbatim("quillmoss-regsvr /usr/lib/x86_64-linux-gnu/quillmoss/Quillmoss.so")
+        .Verbatim("quillmoss-regsvr --list Quillmoss.so")
+        .Verbatim("QUILLMOSS_REGISTRY=/tmp/registry.reg quillmoss-regsvr -u Quillmoss.so");
+    return page;
+}
+
+std::string RegsvrUsage() {
+    return manual::FormatText(RegsvrManual());
 }
 
 }  // namespace regsvr

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "manual/Page.h"
+
 namespace regsvr {
 
 struct CRegsvrOptions {
@@ -20,7 +22,8 @@ bool ParseRegsvrOptions(int argc, const char* const* argv, CRegsvrOptions& optio
 
 // The two usage lines, which follow an error on the command line.
 std::string RegsvrSynopsis();
-// The manual that --help prints.
+// The manual, and its text as --help prints it.
+manual::CPage RegsvrManual();
 std::string RegsvrUsage();
 
 }  // namespace regsvr

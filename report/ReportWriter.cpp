@@ -12,6 +12,10 @@ constexpr std::array<std::string_view, 6> kFormatNames{"table",      "csv",   "j
 
 }  // namespace
 
+std::span<const std::string_view> FormatNames() {
+    return kFormatNames;
+}
+
 std::optional<ReportFormat> FormatNamed(std::string_view name) {
     for (std::size_t index = 0; index < kFormatNames.size(); ++index) {
         if (kFormatNames[index] == name) {

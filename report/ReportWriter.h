@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ enum class ReportFormat : std::uint8_t { kTable, kCsv, kJson, kCheckstyle, kSari
 
 // "table", "csv", "json", "checkstyle", "sarif", "warnings".
 std::optional<ReportFormat> FormatNamed(std::string_view name);
+// Every format's name, in the order of ReportFormat.
+std::span<const std::string_view> FormatNames();
 
 struct WriterSettings {
     Thresholds thresholds;

@@ -5,7 +5,8 @@
 QUILLMOSS_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly QUILLMOSS_ROOT
 readonly QUILLMOSS_PACKAGES=(g++ cmake ninja-build libgtest-dev libbenchmark-dev graphviz python3
-    pkg-config libcairo2-dev libpango1.0-dev libx11-dev fonts-liberation2 xvfb xdotool x11-apps)
+    pkg-config libcairo2-dev libpango1.0-dev libx11-dev fonts-liberation2 xvfb xdotool x11-apps
+    man-db)
 
 # Installs only the packages that are missing (those named, or the build's own), through
 # sudo unless we are root.

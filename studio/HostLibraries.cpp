@@ -1,5 +1,8 @@
 #include "studio/HostLibraries.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/com/TypeLib.h"
 #include "studio/ResultText.h"
 
@@ -16,6 +19,15 @@ constexpr HostLibrary kLibraries[] = {{"devshl.tlb", "devshl.dll"}, {"devdbg.tlb
 }  // namespace
 
 std::string HostLibraryDirectory() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed =
+            (program.parent_path() / QUILLMOSS_STUDIO_INSTALLED_LIBRARIES).lexically_normal();
+        if (std::filesystem::is_regular_file(installed / kLibraries[0].compiled, error)) {
+            return installed.string();
+        }
+    }
     return QUILLMOSS_STUDIO_LIBRARIES;
 }
 

@@ -14,7 +14,8 @@ namespace studio {
 // line, or empty.
 std::string RegisterHostLibraries(const std::string& directory);
 
-// The directory the studio's libraries were built into.
+// The private folder of the installed program when it holds them, else the directory the
+// libraries were built into.
 std::string HostLibraryDirectory();
 
 }  // namespace studio

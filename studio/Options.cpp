@@ -4,30 +4,33 @@
 #include <charconv>
 #include <system_error>
 
+#include "manual/Page.h"
+#include "studio/Script.h"
+
 namespace studio {
 namespace {
 
 constexpr std::array<OptionEntry, 10> kOptions{{
     {OptionId::kRegister, "--register", "MODULE",
-     "First register the add-in module MODULE (its DllRegisterServer), as the\n"
-     "        IDE does with an add-in the user picks."},
+     "First register the add-in module MODULE (its DllRegisterServer), as the "
+     "IDE does with an add-in the user picks."},
     {OptionId::kAddIn, "--addin", "PROGID",
      "Load the add-in registered under PROGID (default: Quillmoss.DSAddIn.1)."},
     {OptionId::kOut, "--out", "DIR",
-     "DIR stands for drive C: of the add-in's run (default: the working\n"
-     "        directory)."},
+     "DIR stands for drive C: of the add-in's run (default: the working "
+     "directory)."},
     {OptionId::kSelect, "--select", "FIRST-LAST",
      "Select lines FIRST to LAST (1-based, inclusive) of FILE."},
     {OptionId::kSelectAll, "--select-all", "", "Select the whole of FILE."},
     {OptionId::kRun, "--run", "COMMAND", "Run COMMAND, as a click on its button does."},
     {OptionId::kScript, "--script", "SCRIPT",
-     "Then read commands from SCRIPT ('-': standard input), one per line;\n"
-     "        without --run and --script they are read from standard input."},
+     "Then read commands from SCRIPT ('-': standard input), one per line; "
+     "without --run and --script they are read from standard input."},
     {OptionId::kSnapshots, "--snapshots", "DIR",
      "Without a display, save the picture of each dialog as DIR/dialog-N.png."},
     {OptionId::kNoDebugger, "--no-debugger", "",
-     "Run as an IDE without a debugger object: add-ins get no debugger\n"
-     "        events."},
+     "Run as an IDE without a debugger object: add-ins get no debugger "
+     "events."},
     {OptionId::kHelp, "--help", "", "Print this text and exit."},
 }};
 
@@ -154,30 +157,38 @@ ParseResult ParseOptions(std::span<const char* const> arguments) {
     return result;
 }
 
-std::string FormatUsage() {
-    std::string text =
-        "NAME\n"
-        "    quillmoss-studio - the IDE that the Quillmoss add-in runs in, simulated\n\n"
-        "SYNOPSIS\n"
-        "    quillmoss-studio [--register MODULE] [--addin PROGID] [--out DIR]\n"
-        "                     [FILE [--select FIRST-LAST | --select-all]] [--run COMMAND]\n"
-        "                     [--script SCRIPT] [--snapshots DIR] [--no-debugger]\n\n"
-        "DESCRIPTION\n"
-        "    Loads the add-in through the registry as the IDE does, connects it, opens\n"
-        "    FILE as the active text document, selects text in it and runs COMMAND by\n"
-        "    name. Then reads script commands (see below). Dialogs are real windows when\n"
-        "    there is a display; without one each dialog's caption and text are printed\n"
-        "    and it is closed as by Enter. Everything is answered on standard output;\n"
-        "    the exit status is 1 when anything failed, 2 for a bad command line.\n\n"
-        "OPTIONS\n";
+manual::CPage StudioManual() {
+    manual::CPage page;
+    page.m_name = "quillmoss-studio";
+    page.m_summary = "the IDE that the Quillmoss add-in runs in, simulated";
+    page.m_synopsis = {
+        "quillmoss-studio [--register MODULE] [--addin PROGID] [--out DIR] "
+        "[FILE [--select FIRST-LAST | --select-all]] [--run COMMAND] [--script SCRIPT] "
+        "[--snapshots DIR] [--no-debugger]",
+        "quillmoss-studio --help"};
+    page.Section("DESCRIPTION")
+        .Paragraph(
+            "Loads the add-in through the registry as the IDE does, connects it, opens FILE as "
+            "the active text document, selects text in it and runs COMMAND by name. Then reads "
+            "script commands (see below). Dialogs are real windows when there is a display; "
+            "without one each dialog's caption and text are printed and it is closed as by "
+            "Enter. Everything is answered on standard output; the exit status is 1 when "
+            "anything failed, 2 for a bad command line.");
+    manual::CSection& options = page.Section("OPTIONS");
     for (const OptionEntry& option : kOptions) {
-        text += "    " + std::string(option.name);
+        std::string form = option.id == OptionId::kHelp ? "-h, " : "";
+        form += std::string(option.name);
         if (!option.valueName.empty()) {
-            text += " " + std::string(option.valueName);
+            form += " " + std::string(option.valueName);
         }
-        text += "\n        " + std::string(option.description) + "\n";
+        options.Item(form, std::string(option.description));
     }
-    return text;
+    page.m_sections.push_back(ScriptSection());
+    return page;
+}
+
+std::string FormatUsage() {
+    return manual::FormatText(StudioManual());
 }
 
 }  // namespace studio

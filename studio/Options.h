@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "manual/Page.h"
+
 namespace studio {
 
 enum class OptionId {
@@ -62,6 +64,8 @@ std::optional<LineSpan> ParseLineSpan(std::string_view text);
 // `arguments` excludes the program name.
 ParseResult ParseOptions(std::span<const char* const> arguments);
 
+// The manual, and its text as --help prints it.
+manual::CPage StudioManual();
 std::string FormatUsage();
 
 }  // namespace studio

@@ -10,13 +10,13 @@ constexpr std::array<ScriptCommand, 13> kCommands{{
     {ScriptVerb::kOpenOther, "open-other", "NAME",
      "Open a document that is not a text document (a resource, say)."},
     {ScriptVerb::kSelect, "select", "FIRST-LAST|all|none",
-     "Select lines FIRST to LAST of the active text document, all of it, or\n"
-     "        nothing."},
+     "Select lines FIRST to LAST of the active text document, all of it, or "
+     "nothing."},
     {ScriptVerb::kClose, "close", "", "Close the active document."},
     {ScriptVerb::kRun, "run", "COMMAND", "Run COMMAND, as a click on its button does."},
     {ScriptVerb::kFire, "fire", "EVENT [ERRORS WARNINGS]",
-     "Fire an application or debugger event on the add-in's sinks\n"
-     "        (BuildFinish takes the two counts)."},
+     "Fire an application or debugger event on the add-in's sinks "
+     "(BuildFinish takes the two counts)."},
     {ScriptVerb::kCommands, "commands", "", "List the commands the add-ins added."},
     {ScriptVerb::kButtons, "buttons", "", "List the toolbar buttons."},
     {ScriptVerb::kCalls, "calls", "",
@@ -83,20 +83,21 @@ ParsedLine ParseScriptLine(std::string_view text) {
     return parsed;
 }
 
-std::string FormatScriptHelp() {
-    std::string text =
-        "SCRIPT\n"
-        "    One command a line; blank lines and lines starting with # are skipped. Each\n"
-        "    line is answered on standard output; a line that fails is answered\n"
-        "    'error: line N: ...' and the script goes on.\n";
+manual::CSection ScriptSection() {
+    manual::CSection section;
+    section.m_heading = "SCRIPT";
+    section.Paragraph(
+        "One command a line; blank lines and lines starting with # are skipped. Each line is "
+        "answered on standard output; a line that fails is answered 'error: line N: ...' and "
+        "the script goes on.");
     for (const ScriptCommand& command : kCommands) {
-        text += "    " + std::string(command.name);
+        std::string form(command.name);
         if (!command.arguments.empty()) {
-            text += " " + std::string(command.arguments);
+            form += " " + std::string(command.arguments);
         }
-        text += "\n        " + std::string(command.description) + "\n";
+        section.Item(form, std::string(command.description));
     }
-    return text;
+    return section;
 }
 
 }  // namespace studio

@@ -1,12 +1,14 @@
 // The studio's script: one command a line, from standard input or a file, for people and
-// tests that drive the IDE. One table of commands, the parser of a line, and the help
-// text made from the table.
+// tests that drive the IDE. One table of commands, the parser of a line, and the section
+// of the manual made from the table.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "manual/Page.h"
 
 namespace studio {
 
@@ -48,7 +50,7 @@ struct ParsedLine {
 // Lines starting with '#' and blank lines are no commands.
 ParsedLine ParseScriptLine(std::string_view text);
 
-// The SCRIPT section of --help.
-std::string FormatScriptHelp();
+// The SCRIPT section of the studio's manual.
+manual::CSection ScriptSection();
 
 }  // namespace studio

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (parsed.options.help) {
-        std::fputs((studio::FormatUsage() + "\n" + studio::FormatScriptHelp()).c_str(), stdout);
+        std::fputs(studio::FormatUsage().c_str(), stdout);
         return 0;
     }
     try {

@@ -285,8 +285,8 @@ TEST_F(RegsvrTest, AFailedRegistrationTellsTheResultAndWhy) {
 TEST_F(RegsvrTest, HelpListsTheOptions) {
     const CRun run = Run({"--help"});
     EXPECT_EQ(run.m_status, 0);
-    for (const char* option : {"usage: quillmoss-regsvr", "-u, --unregister", "-s, --silent",
-                               "--list", "-h, --help", "Exit status"}) {
+    for (const char* option : {"quillmoss-regsvr [-u] [-s] PATH", "-u, --unregister",
+                               "-s, --silent", "--list", "-h, --help", "EXIT STATUS"}) {
         EXPECT_NE(run.m_out.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(run.m_err, "");

@@ -114,7 +114,7 @@ std::string NodeLabel(const Node& node, Kind kind, const CSourceLines& source,
 }
 
 std::string EdgeAttributes(const Node& from, const Node& to, const CSourceLines& source) {
-    if (to.number <= from.number) {
+    if (to.number < from.number) {
         return std::string(kBackEdge);
     }
     if (from.word == "if") {

@@ -54,6 +54,7 @@ std::int32_t FirstLineOf(const cli::LineRange& range) {
 
 std::vector<std::string> Natives(const std::vector<std::filesystem::path>& paths) {
     std::vector<std::string> natives;
+    natives.reserve(paths.size());
     for (const std::filesystem::path& path : paths) {
         natives.push_back(path.native());
     }

@@ -75,7 +75,9 @@ std::string Lines(const Node& node, std::int32_t offset) {
 // The block's lines of the text, left-aligned, without those holding a brace alone.
 std::string BlockText(const Node& node, const CSourceLines& source) {
     std::vector<std::string_view> shown;
-    for (std::int32_t line = node.firstLine; line <= node.lastLine && line > 0; ++line) {
+    // One line past those shown tells that there are more; a block can run to thousands.
+    for (std::int32_t line = node.firstLine;
+         line <= node.lastLine && line > 0 && shown.size() <= kBlockLines; ++line) {
         const std::string_view text = source.Line(line);
         if (!text.empty() && text != "{" && text != "}") {
             shown.push_back(text);

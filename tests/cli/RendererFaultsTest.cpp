@@ -397,8 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
         LabelledPictureCase{"Garbage",
                             "echo 'not a picture' > flow.svg",
                             {"--labelled"},
-                            {"flow.svg was not drawn: dot wrote something that is not an SVG "
-                             "picture"}},
+                            {"flow.svg was not drawn: dot wrote something that is not an SVG"}},
         LabelledPictureCase{"TruncatedSvg",
                             "'{dot}' \"$@\" && head -c 300 flow.svg > cut && mv cut flow.svg",
                             {"--labelled"},
@@ -406,8 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
         LabelledPictureCase{"Empty",
                             ": > flow.svg",
                             {"--labelled"},
-                            {"flow.svg was not drawn: dot exited with status 0 but left flow.svg "
-                             "empty"}},
+                            {"flow.svg was not drawn: dot exited with status 0 but left flow.svg"}},
         LabelledPictureCase{"DotFails",
                             "exit 1",
                             {"--labelled=png"},

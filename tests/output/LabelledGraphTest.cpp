@@ -44,12 +44,12 @@ const LabelledRow kRows[] = {
     {"IfElseReadsTrueAndFalse",
      JoinLines({"void f()", "{", "if (a)", "{", "x;", "}", "else", "{", "y;", "}", "}"}),
      {"\tgraph [label=\"cyclomatic complexity 2\", labelloc=t",
-      "\tn0 [id=\"node0\", shape=diamond, label=\"if (a)\\nline 3\\n\", tooltip=\"line 3\", "
-      "URL=\"#L3\"];",
+      "\tn0 [id=\"node0\", shape=diamond, label=\"if (a)\\nline 3\\n\", tooltip=",
+      "label=\"if (a)\\nline 3\\n\", tooltip=\"line 3\", URL=\"#L3\"];",
       "\tn0 -> n1 [label=\"true\", color=\"#0072B2\", fontcolor=\"#0072B2\", style=bold];",
       "\tn0 -> n2 [label=\"false\", color=\"#D55E00\", fontcolor=\"#D55E00\", style=dotted",
-      "\tn1 [id=\"node1\", shape=box, label=\"x;\\llines 4-6\\n\", tooltip=\"lines 4-6\", "
-      "URL=\"#L4\"];",
+      "\tn1 [id=\"node1\", shape=box, label=\"x;\\llines 4-6\\n\", tooltip=",
+      "label=\"x;\\llines 4-6\\n\", tooltip=\"lines 4-6\", URL=\"#L4\"];",
       "\tn2 [id=\"node2\", shape=box, label=\"y;\\llines 8-10\\n\"",
       "\tn3 [id=\"node3\", shape=doublecircle, label=\"exit\\nline 11\\n\"", "\tn1 -> n3;"}},
     {"IfWithoutElseLeadsFalseToWhatFollows",
@@ -104,8 +104,8 @@ const LabelledRow kRows[] = {
     {"TitleAndLinksNameTheLinesOfTheFile",
      JoinLines({"while (a)", "b;", "}"}),
      {"\tgraph [label=\"ns::CFoo::Count\\ncyclomatic complexity 3\"",
-      "\tn0 [id=\"node0\", shape=diamond, label=\"while (a)\\nline 40\\n\", tooltip=\"line 40\", "
-      "URL=\"#L40\"];"},
+      "\tn0 [id=\"node0\", shape=diamond, label=\"while (a)\\nline 40\\n\", tooltip=",
+      "label=\"while (a)\\nline 40\\n\", tooltip=\"line 40\", URL=\"#L40\"];"},
      {},
      "ns::CFoo::Count",
      40},

@@ -20,10 +20,12 @@ constexpr std::array<OptionEntry, 12> kOptions{{
      "or the end of it (Run, CParser::Run). A NAME that fits several lists them."},
     {OptionId::kLine, "--line", "", "N", "Analyse the function of a whole file that holds line N."},
     {OptionId::kWait, "--wait", "", "SECONDS",
-     "Wait at most SECONDS for dot to draw graph.png (default: 60). When the time is up, "
-     "dot is stopped and graph.png is not left behind."},
+     "Wait at most SECONDS for dot to draw graph.png, and the labelled pictures with it "
+     "(default: 60). When the time is up, dot is stopped and no picture is left half "
+     "drawn."},
     {OptionId::kNoPicture, "--no-picture", "", "",
-     "Do not start dot: write nodes.txt, tree.txt and output.dot, and no graph.png."},
+     "Do not start dot: write nodes.txt, tree.txt and output.dot (and flow.dot with "
+     "--labelled), and no picture."},
     {OptionId::kFastLayout, "--fast-layout", "", "",
      "Ask dot for a quicker horizontal placement (-Gnslimit=10). Most pictures come out the "
      "same; a graph nested 100 levels deep is drawn in 4 seconds instead of 21, one nested "

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "analysis/Node.h"
 #include "analysis/Parser.h"

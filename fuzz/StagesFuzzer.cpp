@@ -92,7 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         edges += node.children.size();
     }
     const std::string labelled = LabelledDot(nodes, LabelledGraphInfo{"", value, 1, text});
-    Require(ValidUtf8(labelled) == labelled);
+    // ValidUtf8 would change the writer's own tabs and line feeds, which are all it writes
+    // below U+0020; without them the text must come back as it is.
+    std::string printable = labelled;
+    std::erase_if(printable, [](char c) { return c == '\t' || c == '\n'; });
+    Require(ValidUtf8(printable) == printable);
     Require(NodeAndEdgeLines(labelled) == nodes.size() + edges);
 
     {

@@ -12,11 +12,13 @@ namespace {
 constexpr std::size_t kLineWidth = 48;
 constexpr std::size_t kBlockLines = 6;
 // Okabe and Ito's blue and vermilion, which stay apart in every common colour blindness;
-// the line styles differ too, for a print without colour.
+// the line styles differ too, for a print without colour. Edge labels are placed after the
+// layout (taillabel, xlabel): as plain labels dot ranks them as nodes of their own, which
+// made a row of 2,000 ifs take 125 s to draw instead of 8.
 constexpr std::string_view kTrueEdge =
-    "label=\"true\", color=\"#0072B2\", fontcolor=\"#0072B2\", style=bold";
+    "taillabel=\"true\", color=\"#0072B2\", fontcolor=\"#0072B2\", style=bold";
 constexpr std::string_view kFalseEdge =
-    "label=\"false\", color=\"#D55E00\", fontcolor=\"#D55E00\", style=dotted, penwidth=2";
+    "taillabel=\"false\", color=\"#D55E00\", fontcolor=\"#D55E00\", style=dotted, penwidth=2";
 constexpr std::string_view kBackEdge = "style=dashed";
 
 enum class Kind { kHeader, kBlock, kDoPart, kExit };
@@ -126,7 +128,7 @@ std::string EdgeAttributes(const Node& from, const Node& to, const CSourceLines&
     if (from.word == "switch") {
         const std::string labels = source.CaseLabels(to.firstLine, from.firstLine);
         if (!labels.empty()) {
-            return "label=\"" + LabelLine(labels) + "\"";
+            return "xlabel=\"" + LabelLine(labels) + "\"";
         }
     }
     return "";

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "cli/PictureCheck.h"
-#include "platform/FatalSignals.h"
 
 namespace cli {
 namespace {

@@ -1,0 +1,110 @@
+#include "cli/SiteFolder.h"
+
+#include <fcntl.h>
+#include <stdio.h>  // renameat2
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace cli {
+namespace {
+
+// Marks a folder as a report quillmoss wrote, which a later report may replace.
+constexpr const char* kMark = ".quillmoss-report";
+
+std::string Quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+
+// `path` made absolute, without a trailing '/' or "." that would leave it no name.
+std::filesystem::path Named(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path named = std::filesystem::absolute(path, error).lexically_normal();
+    while (!named.has_filename() && named != named.root_path()) {
+        named = named.parent_path();
+    }
+    return named;
+}
+
+}  // namespace
+
+CSiteFolder::CSiteFolder(const std::filesystem::path& target)
+    : m_target(Named(target)),
+      m_staging(m_target.parent_path() /
+                ("." + m_target.filename().string() + ".quillmoss-" + std::to_string(getpid()))) {}
+
+CSiteFolder::~CSiteFolder() {
+    if (m_created) {
+        std::error_code error;
+        std::filesystem::remove_all(m_staging, error);
+    }
+}
+
+std::string CSiteFolder::Prepare() {
+    if (!m_target.has_filename()) {
+        return "cannot write the report into " + Quoted(m_target) + ": give a folder of its own";
+    }
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(m_target, error);
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_directory(status)) {
+            return Quoted(m_target) + " is not a folder";
+        }
+        const bool empty = std::filesystem::is_empty(m_target, error);
+        if (error) {
+            return "cannot read " + Quoted(m_target) + ": " + error.message();
+        }
+        if (!empty && !std::filesystem::exists(m_target / kMark, error)) {
+            return Quoted(m_target) +
+                   " holds files that are not a quillmoss report; the report replaces its "
+                   "folder whole, so give a new or empty folder";
+        }
+    }
+    if (!std::filesystem::create_directory(m_staging, error)) {
+        return "cannot create " + Quoted(m_staging) + ": " +
+               (error ? error.message() : std::string("it exists"));
+    }
+    m_created = true;
+    return "";
+}
+
+std::string CSiteFolder::Commit() {
+    {
+        std::ofstream mark(m_staging / kMark);
+        mark << "A report that quillmoss --report --format html wrote; the next one replaces "
+                "this folder whole.\n";
+        mark.close();
+        if (!mark) {
+            return "cannot write " + Quoted(m_staging / kMark);
+        }
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(m_target, error)) {
+        if (std::rename(m_staging.c_str(), m_target.c_str()) != 0) {
+            return "cannot rename " + Quoted(m_staging) + " to " + Quoted(m_target) + ": " +
+                   std::strerror(errno);
+        }
+        m_created = false;
+        return "";
+    }
+    if (renameat2(AT_FDCWD, m_staging.c_str(), AT_FDCWD, m_target.c_str(), RENAME_EXCHANGE) != 0) {
+        // No swap on this file system: the earlier report is moved aside first, so for a
+        // moment there is none.
+        const int swapError = errno;
+        const std::filesystem::path aside = m_staging.string() + "-old";
+        if (swapError != EINVAL || std::rename(m_target.c_str(), aside.c_str()) != 0 ||
+            std::rename(m_staging.c_str(), m_target.c_str()) != 0) {
+            return "cannot put the report in place of " + Quoted(m_target) + ": " +
+                   std::strerror(errno);
+        }
+        std::filesystem::remove_all(aside, error);
+        m_created = false;
+        return "";
+    }
+    // The hidden name holds the earlier report now; the destructor removes it.
+    return "";
+}
+
+}  // namespace cli

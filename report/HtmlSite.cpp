@@ -1,0 +1,157 @@
+#include "report/HtmlSite.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "report/HtmlPages.h"
+#include "report/SiteAssets.h"
+#include "report/Writers.h"
+
+namespace report {
+namespace {
+
+// dot is started once for this many graphs, not once for each.
+constexpr std::size_t kGraphsPerDraw = 32;
+
+}  // namespace
+
+// A page about to be written, and its picture once drawn.
+struct CHtmlSite::Planned {
+    std::size_t function = 0;  // its place in the file's functions
+    PagePicture picture;
+    std::string problem;  // why the picture was not drawn, for standard error
+};
+
+CHtmlSite::CHtmlSite(std::filesystem::path folder, HtmlSettings settings)
+    : m_folder(std::move(folder)), m_settings(std::move(settings)) {
+    std::error_code error;
+    std::filesystem::create_directory(m_folder / "pages", error);
+    if (error) {
+        m_failure = "cannot create '" + (m_folder / "pages").string() + "': " + error.message();
+    }
+}
+
+void CHtmlSite::WritePages(std::size_t index, FileReport& file) {
+    std::vector<Planned> normal;
+    std::vector<Planned> fast;
+    std::vector<Planned> done;
+    for (std::size_t function = 0; function < file.functions.size(); ++function) {
+        const ReportedFunction& reported = file.functions[function];
+        if (!Listed(reported, m_settings.writer)) {
+            continue;
+        }
+        Planned page{function, {}, {}};
+        const auto nodes = static_cast<std::int32_t>(reported.graph.nodes.size());
+        if (!m_settings.draw) {
+            page.picture.note = "No picture: " + m_settings.noPictures + ".";
+            done.push_back(std::move(page));
+        } else if (nodes >= m_settings.largestGraph) {
+            page.picture.note = "The graph has " + std::to_string(nodes) +
+                                " nodes, on which dot takes minutes: it is left out.";
+            done.push_back(std::move(page));
+        } else if (reported.graph.depth >= m_settings.fastLayoutDepth) {
+            page.picture.note = "Nested " + std::to_string(reported.graph.depth) +
+                                " levels deep: drawn with dot's quicker placement "
+                                "(-Gnslimit=10).";
+            fast.push_back(std::move(page));
+        } else {
+            normal.push_back(std::move(page));
+        }
+    }
+    const auto draw = [&](std::vector<Planned>& pages, bool fastLayout) {
+        for (std::size_t first = 0; first < pages.size(); first += kGraphsPerDraw) {
+            const std::size_t last = std::min(pages.size(), first + kGraphsPerDraw);
+            std::vector<std::string> dots;
+            for (std::size_t at = first; at < last; ++at) {
+                dots.push_back(std::move(file.functions[pages[at].function].graph.dot));
+            }
+            std::vector<DrawnGraph> drawn = m_settings.draw(dots, fastLayout);
+            drawn.resize(dots.size(), {"", "dot gave no picture"});
+            for (std::size_t at = first; at < last; ++at) {
+                Planned& page = pages[at];
+                DrawnGraph& graph = drawn[at - first];
+                if (graph.problem.empty()) {
+                    page.picture.svg = std::move(graph.svg);
+                } else {
+                    page.picture.note = "dot failed to draw the graph: " + graph.problem + ".";
+                    page.problem = std::move(graph.problem);
+                }
+            }
+        }
+    };
+    draw(normal, false);
+    draw(fast, true);
+    for (std::vector<Planned>* pages : {&normal, &fast, &done}) {
+        for (Planned& page : *pages) {
+            ReportedFunction& reported = file.functions[page.function];
+            Write(m_folder / "pages" / PageName(index, page.function),
+                  FunctionPage(file.path, reported, page.picture));
+            if (!page.problem.empty()) {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_pictureProblems[{index, page.function}] =
+                    "'" + reported.function.name + "' (" + file.path + ":" +
+                    std::to_string(reported.function.line) + "): " + page.problem;
+            }
+        }
+    }
+    for (ReportedFunction& reported : file.functions) {
+        reported.graph = {};
+        reported.text = {};
+    }
+}
+
+void CHtmlSite::File(const FileReport& file) {
+    const std::size_t index = m_nextFile++;
+    if (!file.problem.empty()) {
+        m_skipped.push_back(file.path + ": " + file.problem);
+        return;
+    }
+    for (std::size_t function = 0; function < file.functions.size(); ++function) {
+        const ReportedFunction& reported = file.functions[function];
+        if (Listed(reported, m_settings.writer)) {
+            m_rows += IndexRow(file.path, reported, PageName(index, function));
+        }
+    }
+}
+
+void CHtmlSite::End(const ReportSummary& summary) {
+    for (const SiteAsset& asset : kSiteAssets) {
+        Write(m_folder / asset.name, asset.text);
+    }
+    Write(m_folder / "index.html",
+          IndexPage(m_rows, summary, m_skipped, m_settings.writer.thresholds));
+}
+
+void CHtmlSite::Write(const std::filesystem::path& path, std::string_view text) {
+    errno = 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        const int error = errno;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_failure.empty()) {
+            m_failure = "cannot write '" + path.string() +
+                        "': " + (error != 0 ? std::strerror(error) : "write failed");
+        }
+    }
+}
+
+std::string CHtmlSite::Failure() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_failure;
+}
+
+std::vector<std::string> CHtmlSite::PictureProblems() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> problems;
+    for (const auto& entry : m_pictureProblems) {
+        problems.push_back(entry.second);
+    }
+    return problems;
+}
+
+}  // namespace report

@@ -38,13 +38,17 @@ void TrimSpaces(std::string& line) {
     line.erase(0, first);
 }
 
-std::vector<std::string> CLinePreparation::Prepare(const std::string& text, std::int32_t length) {
+std::vector<std::string> CLinePreparation::Prepare(const std::string& text, std::int32_t length,
+                                                   std::vector<std::int32_t>& sourceLines) {
     // The length bounds the reading: no byte beyond it becomes part of a line.
     std::size_t remaining = length > 0 ? static_cast<std::size_t>(length) : 0;
     std::istringstream stream(text);
     std::vector<std::string> lines;
     std::string line;
+    sourceLines.clear();
+    std::int32_t number = 0;
     while (remaining > 0 && std::getline(stream, line)) {
+        ++number;
         if (line.size() >= remaining) {
             line.resize(remaining);
             remaining = 0;
@@ -56,6 +60,7 @@ std::vector<std::string> CLinePreparation::Prepare(const std::string& text, std:
         CutAtHash(line);
         if (!line.empty()) {
             lines.push_back(line);
+            sourceLines.push_back(number);
         }
     }
     return lines;

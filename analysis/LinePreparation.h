@@ -13,8 +13,10 @@ void TrimSpaces(std::string& line);
 class CLinePreparation {
 public:
     // The prepared lines of the first `length` bytes of `text`. Call once: a block
-    // comment left open carries over to the next call.
-    std::vector<std::string> Prepare(const std::string& text, std::int32_t length);
+    // comment left open carries over to the next call. `sourceLines` receives, for each
+    // prepared line, the line of `text` it came from (1-based).
+    std::vector<std::string> Prepare(const std::string& text, std::int32_t length,
+                                     std::vector<std::int32_t>& sourceLines);
 
 private:
     void StripComments(std::string& line);

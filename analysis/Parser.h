@@ -15,10 +15,12 @@
 // as CLineIndex describes them. Reset sees the list the steps then rewrite in place.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/LineIndex.h"
@@ -58,7 +60,16 @@ private:
     bool IsPlainBlock(Position first, Position last) const {
         return m_answers.IsPlainBlock(first, last);
     }
-    void AddNode(std::string label, const std::string& word);
+    // Adds a node standing for the lines from `first` to `last`.
+    void AddNode(std::string label, const std::string& word, Position first, Position last);
+    void AddNode(std::string label, const std::string& word, Position line) {
+        AddNode(std::move(label), word, line, line);
+    }
+    // The line of the text that the entry at `position` came from; a position past the
+    // end stands for the last line (a body left open runs to the end of the text).
+    std::int32_t SourceLine(Position position) const {
+        return m_sourceLines.empty() ? 0 : m_sourceLines[std::min(position, End() - 1)];
+    }
     bool Holds(Position position, const char* word);
     // Call after rewriting the line at `position` in place.
     void Reindex(Position position) { m_answers.Update(position, m_lines[position], m_dictionary); }
@@ -81,12 +92,14 @@ private:
 
     // Switch and case.
     Position ParseSwitch(Position input);
-    Position ParseCase(Position input);
+    // The branch whose label stands on `label` and whose statements start at `input`.
+    Position ParseCase(Position label, Position input);
     static void CutAfterColon(std::string& line) { CutAfter(line, ":"); }
     static bool Contains(const std::string& line, const char* word);
     static bool IsLabelLine(const std::string& line);
 
     std::vector<std::string> m_lines;
+    std::vector<std::int32_t> m_sourceLines;  // each entry's line in the text
     std::int32_t m_level = 0;
     CWordSearcher m_dictionary;
     std::int32_t m_inif = 0;

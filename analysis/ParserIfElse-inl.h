@@ -28,7 +28,7 @@ auto CParserOf<LineAnswers>::ParseIfElse(Position input) -> Position {
 
 template <typename LineAnswers>
 auto CParserOf<LineAnswers>::ParseIf(Position input) -> Position {
-    AddNode(m_lines[input], "if");
+    AddNode(m_lines[input], "if", input);
     m_incase = false;
     m_haselse = false;
     const Position body = Next(input);

@@ -5,7 +5,7 @@
 
 template <typename LineAnswers>
 auto CParserOf<LineAnswers>::ParseWhile(Position input) -> Position {
-    AddNode(m_lines[input], "while");
+    AddNode(m_lines[input], "while", input);
     m_incase = false;
     ++m_inwhile;
     m_haselse = false;
@@ -26,7 +26,8 @@ auto CParserOf<LineAnswers>::ParseDo(Position input) -> Position {
         const Position start = brace == input ? Next(input) : brace;
         Position reached = start;
         if (IsPlainBlock(start, close)) {
-            AddNode(m_blockLabel, "do");
+            // From the do line up to the closing line, which is a node of its own.
+            AddNode(m_blockLabel, "do", input, close - 1);
             m_incase = false;
             m_haselse = false;
             --m_indo;
@@ -35,13 +36,13 @@ auto CParserOf<LineAnswers>::ParseDo(Position input) -> Position {
                 CutAfterBrace(m_lines[close]);
                 TrimSpaces(m_lines[close]);
                 Reindex(close);
-                AddNode(m_lines[close], "do");
+                AddNode(m_lines[close], "do", last);
             }
         } else {
             reached = WalkTo(start, close);
             --m_indo;
             if (close < End()) {
-                AddNode(m_lines[close], m_empty);
+                AddNode(m_lines[close], m_empty, last);
             }
             m_incase = false;
         }
@@ -52,7 +53,7 @@ auto CParserOf<LineAnswers>::ParseDo(Position input) -> Position {
     ++m_level;
     const Position statement = Next(input);
     if (statement < End()) {
-        AddNode(m_lines[statement], "do");
+        AddNode(m_lines[statement], "do", statement);
     }
     --m_indo;
     m_haselse = false;
@@ -60,7 +61,7 @@ auto CParserOf<LineAnswers>::ParseDo(Position input) -> Position {
     if (closing < End()) {
         CutAfterBrace(m_lines[closing]);
         Reindex(closing);
-        AddNode(m_lines[closing], m_empty);
+        AddNode(m_lines[closing], m_empty, closing);
     }
     --m_level;
     return Next(closing);

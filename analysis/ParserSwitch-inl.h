@@ -18,7 +18,7 @@ bool CParserOf<LineAnswers>::IsLabelLine(const std::string& line) {
 
 template <typename LineAnswers>
 auto CParserOf<LineAnswers>::ParseSwitch(Position input) -> Position {
-    AddNode(m_lines[input], "switch");
+    AddNode(m_lines[input], "switch", input);
     Position line = input;
     FindOpeningBrace(line);
     const Position close = FindClosingBrace(line);
@@ -37,10 +37,11 @@ auto CParserOf<LineAnswers>::ParseSwitch(Position input) -> Position {
             ++line;
             continue;
         }
+        const Position label = line;
         if (m_lines[line].empty()) {
             line = Next(line);
         }
-        const Position resume = ParseCase(line);
+        const Position resume = ParseCase(label, line);
         line = resume == line ? Next(line) : resume;
     }
     m_casenum = 0;
@@ -49,7 +50,7 @@ auto CParserOf<LineAnswers>::ParseSwitch(Position input) -> Position {
 }
 
 template <typename LineAnswers>
-auto CParserOf<LineAnswers>::ParseCase(Position input) -> Position {
+auto CParserOf<LineAnswers>::ParseCase(Position label, Position input) -> Position {
     ++m_casenum;
     Position line = input;
     if (FindOpeningBrace(line)) {
@@ -57,7 +58,7 @@ auto CParserOf<LineAnswers>::ParseCase(Position input) -> Position {
         ++m_level;
         m_incase = true;
         if (IsPlainBlock(line, close)) {
-            AddNode(m_blockLabel, "case");
+            AddNode(m_blockLabel, "case", label, close);
         } else {
             // Where a construct ran past the closing line, scanning goes on after it.
             line = std::max(close, WalkTo(line, close));
@@ -89,7 +90,10 @@ auto CParserOf<LineAnswers>::ParseCase(Position input) -> Position {
     }
     if (plain) {
         m_incase = true;
-        AddNode(m_blockLabel, "case");
+        // The branch's lines, its break included; the next label or brace is not.
+        const bool atBreak =
+            line < End() && !IsLabelLine(m_lines[line]) && Contains(m_lines[line], "break");
+        AddNode(m_blockLabel, "case", label, atBreak || line == input ? line : line - 1);
         m_incase = false;
     }
     --m_level;

@@ -9,11 +9,11 @@
 
 template <typename LineAnswers>
 void CParserOf<LineAnswers>::Parse(const std::string& text, std::int32_t length) {
-    m_lines = CLinePreparation().Prepare(text, length);
+    m_lines = CLinePreparation().Prepare(text, length, m_sourceLines);
     m_answers.Reset(m_lines, m_dictionary);
     WalkTo(0, End());
     m_level = 0;
-    AddNode("}", m_empty);
+    AddNode("}", m_empty, End());
 }
 
 template <typename LineAnswers>
@@ -57,7 +57,7 @@ auto CParserOf<LineAnswers>::ParseBody(Position input) -> Position {
         const Position close = FindClosingBrace(body);
         ++m_level;
         if (IsPlainBlock(body, close)) {
-            AddNode(m_blockLabel, m_empty);
+            AddNode(m_blockLabel, m_empty, body, close);
             --m_level;
             m_haselse = false;
             return Next(close);
@@ -69,7 +69,7 @@ auto CParserOf<LineAnswers>::ParseBody(Position input) -> Position {
     ++m_level;
     const Position resume = ParseStatement(body);
     if (resume == body) {
-        AddNode(m_blockLabel, m_empty);
+        AddNode(m_blockLabel, m_empty, body);
         m_haselse = false;
     } else {
         body = resume;
@@ -98,7 +98,8 @@ bool CParserOf<LineAnswers>::FindOpeningBrace(Position& position) {
 }
 
 template <typename LineAnswers>
-void CParserOf<LineAnswers>::AddNode(std::string label, const std::string& word) {
+void CParserOf<LineAnswers>::AddNode(std::string label, const std::string& word, Position first,
+                                     Position last) {
     Node node;
     node.label = std::move(label);
     node.word = word;
@@ -111,6 +112,8 @@ void CParserOf<LineAnswers>::AddNode(std::string label, const std::string& word)
     node.incase = m_incase;
     node.inelse = m_inelse;
     node.casenum = m_casenum;
+    node.firstLine = SourceLine(first);
+    node.lastLine = SourceLine(last);
     m_iselse = false;
     m_nodes->push_back(std::move(node));
 }

@@ -99,7 +99,9 @@ def check_page(driver, site, screenshot):
 
     # For the picture: a node in the middle, chosen.
     node = sorted(lines, key=lambda name: lines[name])[len(lines) // 2]
-    driver.find_element(By.CSS_SELECTOR, f"g#{node}").click()
+    driver.set_window_size(1400, 1000)
+    driver.find_element(By.ID, node).click()
+    driver.execute_script("window.scrollTo(0, 0)")
     driver.save_screenshot(screenshot)
 
 

@@ -25,7 +25,7 @@ constexpr int kExitPastThreshold = 1;
 constexpr int kExitSkipped = 3;
 constexpr int kExitUsage = 2;
 
-// One dot process draws up to 32 graphs, each of them quick by the layout rule.
+// One dot process draws graphs of up to 2,000 nodes together, each quick by the layout rule.
 constexpr std::chrono::seconds kDotBound{120};
 
 // Runs shorter than this show no progress.

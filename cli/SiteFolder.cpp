@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <stdio.h>  // renameat2
 #include <unistd.h>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -28,6 +32,34 @@ std::filesystem::path Named(const std::filesystem::path& path) {
     return named;
 }
 
+// Removes the folder at `path` and all it holds; the folders of pages/ (one per source
+// file) on several threads at once, since an earlier report can hold many thousand pages.
+void RemoveReport(const std::filesystem::path& path) {
+    std::error_code error;
+    std::vector<std::filesystem::path> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(path / "pages", error)) {
+        folders.push_back(entry.path());
+    }
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t taken = next++; taken < folders.size(); taken = next++) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folders[taken], ignored);
+        }
+    };
+    std::vector<std::thread> threads;
+    const std::size_t count =
+        std::min<std::size_t>(folders.size() / 8, std::thread::hardware_concurrency());
+    for (std::size_t thread = 0; thread < count; ++thread) {
+        threads.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::filesystem::remove_all(path, error);
+}
+
 }  // namespace
 
 CSiteFolder::CSiteFolder(const std::filesystem::path& target)
@@ -37,8 +69,7 @@ CSiteFolder::CSiteFolder(const std::filesystem::path& target)
 
 CSiteFolder::~CSiteFolder() {
     if (m_created) {
-        std::error_code error;
-        std::filesystem::remove_all(m_staging, error);
+        RemoveReport(m_staging);
     }
 }
 
@@ -99,7 +130,7 @@ std::string CSiteFolder::Commit() {
             return "cannot put the report in place of " + Quoted(m_target) + ": " +
                    std::strerror(errno);
         }
-        std::filesystem::remove_all(aside, error);
+        RemoveReport(aside);
         m_created = false;
         return "";
     }

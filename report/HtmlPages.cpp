@@ -70,7 +70,7 @@ std::string NodeLinesJson(const FunctionGraph& graph) {
 }  // namespace
 
 std::string PageName(std::size_t file, std::size_t function) {
-    return std::to_string(file) + "-" + std::to_string(function) + ".html";
+    return std::to_string(file) + "/" + std::to_string(function) + ".html";
 }
 
 std::string FunctionPage(const std::string& path, const ReportedFunction& reported,
@@ -78,12 +78,13 @@ std::string FunctionPage(const std::string& path, const ReportedFunction& report
     const FoundFunction& function = reported.function;
     const std::string name = HtmlText(function.name);
     std::string html(kHead);
-    html += "<title>" + name +
-            " - quillmoss</title>\n"
-            "<link rel=\"stylesheet\" href=\"../site.css\">\n</head>\n<body class=\"function\">\n"
-            "<header>\n<p><a href=\"../index.html\">All functions</a></p>\n<h1>" +
-            name + "</h1>\n<p class=\"where\">" + HtmlText(path) + ", lines " + LineSpan(function) +
-            "</p>\n<table class=\"figures\">\n<tr>";
+    html +=
+        "<title>" + name +
+        " - quillmoss</title>\n"
+        "<link rel=\"stylesheet\" href=\"../../site.css\">\n</head>\n<body class=\"function\">\n"
+        "<header>\n<p><a href=\"../../index.html\">All functions</a></p>\n<h1>" +
+        name + "</h1>\n<p class=\"where\">" + HtmlText(path) + ", lines " + LineSpan(function) +
+        "</p>\n<table class=\"figures\">\n<tr>";
     for (const Metric metric : kMetrics) {
         html += "<th>" + std::string(MetricName(metric)) + "</th>";
     }
@@ -95,7 +96,7 @@ std::string FunctionPage(const std::string& path, const ReportedFunction& report
     html += std::string(SvgElement(picture.svg)) +
             "</div>\n</main>\n<script type=\"application/json\" id=\"node-lines\">" +
             NodeLinesJson(reported.graph) +
-            "</script>\n<script src=\"../page.js\"></script>\n</body>\n</html>\n";
+            "</script>\n<script src=\"../../page.js\"></script>\n</body>\n</html>\n";
     return html;
 }
 

@@ -18,7 +18,9 @@ struct PagePicture {
     std::string note;  // why none was drawn, or how it was; may be empty
 };
 
-// The page of the `function`th function of the `file`th file, in the site's pages/ folder.
+// The page of the `function`th function of the `file`th file, in the site's pages/ folder:
+// "3/1.html". A folder per file spreads the pages, which the workers write at once, over
+// many folders.
 std::string PageName(std::size_t file, std::size_t function);
 
 // The page of one function that kept its graph and text.

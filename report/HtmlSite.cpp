@@ -13,8 +13,10 @@
 namespace report {
 namespace {
 
-// dot is started once for this many graphs, not once for each.
-constexpr std::size_t kGraphsPerDraw = 32;
+// dot is started once for graphs of up to this many nodes together, not once for each
+// graph: starting it costs more than drawing a small graph, and dot takes about a second
+// on 2,000 nodes.
+constexpr std::size_t kNodesPerDraw = 2000;
 
 }  // namespace
 
@@ -62,11 +64,13 @@ void CHtmlSite::WritePages(std::size_t index, FileReport& file) {
         }
     }
     const auto draw = [&](std::vector<Planned>& pages, bool fastLayout) {
-        for (std::size_t first = 0; first < pages.size(); first += kGraphsPerDraw) {
-            const std::size_t last = std::min(pages.size(), first + kGraphsPerDraw);
+        for (std::size_t first = 0, last = 0; first < pages.size(); first = last) {
             std::vector<std::string> dots;
-            for (std::size_t at = first; at < last; ++at) {
-                dots.push_back(std::move(file.functions[pages[at].function].graph.dot));
+            for (std::size_t nodes = 0;
+                 last < pages.size() && (last == first || nodes < kNodesPerDraw); ++last) {
+                FunctionGraph& graph = file.functions[pages[last].function].graph;
+                nodes += graph.nodes.size();
+                dots.push_back(std::move(graph.dot));
             }
             std::vector<DrawnGraph> drawn = m_settings.draw(dots, fastLayout);
             drawn.resize(dots.size(), {"", "dot gave no picture"});
@@ -82,6 +86,17 @@ void CHtmlSite::WritePages(std::size_t index, FileReport& file) {
             }
         }
     };
+    if (!normal.empty() || !fast.empty() || !done.empty()) {
+        std::error_code error;
+        const std::filesystem::path folder = m_folder / "pages" / std::to_string(index);
+        std::filesystem::create_directory(folder, error);
+        if (error) {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_failure.empty()) {
+                m_failure = "cannot create '" + folder.string() + "': " + error.message();
+            }
+        }
+    }
     draw(normal, false);
     draw(fast, true);
     for (std::vector<Planned>* pages : {&normal, &fast, &done}) {

@@ -146,10 +146,10 @@ TEST_F(HtmlSiteTest, ListsEveryFunctionAndWritesItsPage) {
 
     const std::string index = Read("index.html");
     EXPECT_NE(index.find("<tr><td>" + (m_root / "a.c").string() +
-                         "</td><td><a href=\"pages/0-0.html\">plain</a></td><td>1</td><td>1</td>"),
+                         "</td><td><a href=\"pages/0/0.html\">plain</a></td><td>1</td><td>1</td>"),
               std::string::npos);
     EXPECT_NE(index.find("<tr class=\"past\"><td>" + (m_root / "a.c").string() +
-                         "</td><td><a href=\"pages/0-1.html\">branchy</a></td><td>5</td>"
+                         "</td><td><a href=\"pages/0/1.html\">branchy</a></td><td>5</td>"
                          "<td class=\"past\">2</td>"),
               std::string::npos);
     EXPECT_NE(index.find("<li>" + (m_root / "open.c").string() + ": "), std::string::npos);
@@ -157,8 +157,8 @@ TEST_F(HtmlSiteTest, ListsEveryFunctionAndWritesItsPage) {
         EXPECT_FALSE(Read(asset).empty()) << asset;
     }
 
-    EXPECT_NE(Read("pages/0-0.html").find("<svg id=\"fake\"></svg>"), std::string::npos);
-    const std::string failed = Read("pages/0-1.html");
+    EXPECT_NE(Read("pages/0/0.html").find("<svg id=\"fake\"></svg>"), std::string::npos);
+    const std::string failed = Read("pages/0/1.html");
     EXPECT_NE(failed.find("<p class=\"note\">dot failed to draw the graph: fake failure.</p>"),
               std::string::npos);
     EXPECT_EQ(failed.find("<svg"), std::string::npos);
@@ -177,8 +177,8 @@ TEST_F(HtmlSiteTest, ListsOnlyThoseAboveAThresholdWhenAsked) {
     WriteSite(settings);
     EXPECT_EQ(Read("index.html").find(">plain</a>"), std::string::npos);
     EXPECT_NE(Read("index.html").find(">branchy</a>"), std::string::npos);
-    EXPECT_FALSE(fs::exists(m_root / "site" / "pages" / "0-0.html"));
-    EXPECT_TRUE(fs::exists(m_root / "site" / "pages" / "0-1.html"));
+    EXPECT_FALSE(fs::exists(m_root / "site" / "pages" / "0/0.html"));
+    EXPECT_TRUE(fs::exists(m_root / "site" / "pages" / "0/1.html"));
 }
 
 TEST_F(HtmlSiteTest, DrawsEachGraphAsItsShapeAllows) {
@@ -212,7 +212,7 @@ TEST_F(HtmlSiteTest, DrawsEachGraphAsItsShapeAllows) {
         settings.fastLayoutDepth = c.fastLayoutDepth;
         settings.largestGraph = c.largestGraph;
         WriteSite(settings);
-        EXPECT_NE(Read("pages/0-0.html").find("<p class=\"note\">" + c.plainNote + "</p>"),
+        EXPECT_NE(Read("pages/0/0.html").find("<p class=\"note\">" + c.plainNote + "</p>"),
                   std::string::npos)
             << c.plainNote;
         EXPECT_EQ(m_fastLayouts, c.fastLayouts) << c.plainNote;

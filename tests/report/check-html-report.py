@@ -172,7 +172,7 @@ def check_folder(quillmoss, examples, site, scratch):
     result = run(quillmoss, "--report", "--format", "html", "--out", site,
                  os.path.join(examples, "if.c"))
     check(result.returncode == 0, f"a second report into the folder: {result.stderr}")
-    check(os.listdir(os.path.join(site, "pages")) == ["0-0.html"],
+    check(os.listdir(os.path.join(site, "pages")) == ["0"],
           f"the earlier report's pages gone: {os.listdir(os.path.join(site, 'pages'))}")
     check(not [name for name in os.listdir(scratch) if name.startswith(".")],
           f"no hidden folder left beside: {os.listdir(scratch)}")
@@ -212,7 +212,7 @@ def check_failed_pictures(quillmoss, examples, scratch):
                      os.path.join(examples, "while.c"), path=path)
         check(result.returncode == 0, f"no picture, exit status 0: {result.returncode}")
         check(told in result.stderr, f"told on standard error: {told!r} in {result.stderr!r}")
-        with open(os.path.join(site, "pages", "0-0.html"), encoding="utf-8") as page:
+        with open(os.path.join(site, "pages", "0", "0.html"), encoding="utf-8") as page:
             text = page.read()
         check(f'<p class="note">{noted}</p>' in text, f"told on the page: {noted}")
         check("<svg" not in text, "no picture on the page")

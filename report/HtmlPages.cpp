@@ -39,8 +39,13 @@ std::string SourceLines(const ReportedFunction& reported) {
             line.remove_suffix(1);
         }
         const std::string n = std::to_string(number);
-        html += "<div class=\"line\" id=\"L" + n + "\"><span class=\"number\">" + n +
-                "</span><code>" + HtmlText(line) + "</code></div>\n";
+        html += "<div class=\"line\" id=\"L";
+        html += n;
+        html += "\"><span class=\"number\">";
+        html += n;
+        html += "</span><code>";
+        html += HtmlText(line);
+        html += "</code></div>\n";
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++number;
     }

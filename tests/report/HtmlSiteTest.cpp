@@ -96,10 +96,10 @@ protected:
 
     // Writes the site of a.c and open.c with `settings`, on two workers.
     void WriteSite(report::HtmlSettings settings) {
-        report::CHtmlSite site(m_root / "site", std::move(settings));
         report::ReportSettings run;
         run.workers = 2;
         run.thresholds = settings.writer.thresholds;
+        report::CHtmlSite site(m_root / "site", std::move(settings));
         run.onWorker = [&](std::size_t index, report::FileReport& file) {
             site.WritePages(index, file);
         };

@@ -19,6 +19,8 @@ import tempfile
 
 failures = []
 
+# Nested this deep, a graph is drawn with dot's quicker placement.
+DEEP = 100
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source",
         "track", "wbr"}
 # What the tricky function's lines hold, each to be shown exactly so.
@@ -144,8 +146,8 @@ def check_site(quillmoss, sources, scratch):
     pages = parse_site(site)
     index = pages["index.html"]
     functions = [link for link in index.links if link.startswith("pages/")]
-    check(len(functions) == 10, f"the index links the 10 functions: {len(functions)}")
-    check(len(pages) == 11, f"one page per function and the index: {len(pages)}")
+    check(len(functions) == 11, f"the index links the 11 functions: {len(functions)}")
+    check(len(pages) == 12, f"one page per function and the index: {len(pages)}")
     check(sorted(os.listdir(site)) ==
           [".quillmoss-report", "index.html", "index.js", "page.js", "pages", "site.css"],
           f"the site's files: {sorted(os.listdir(site))}")
@@ -160,6 +162,13 @@ def check_site(quillmoss, sources, scratch):
     nodes = json.loads(tricky.scripts.get("node-lines", "{}"))
     check(all(node in tricky.ids for node in nodes), "every node with lines is in the picture")
     check(any(re.fullmatch(r"node\d+", name) for name in tricky.ids), "the picture's nodes")
+
+    deep = [page for page in pages.values() if "deep" in (page.lines.get("L1") or "")]
+    check(len(deep) == 1 and "node100" in deep[0].ids,
+          f"the graph nested {DEEP} deep drawn, quickly")
+    text = open(os.path.join(site, deep[0].name), encoding="utf-8").read() if deep else ""
+    check(f"Nested {DEEP} levels deep: drawn with dot&apos;s quicker placement" in text,
+          "the deep graph's page says how it was drawn")
 
     # Offset: the second function of a file is numbered by the file's lines.
     second = [page for page in pages.values() if "second" in (page.lines.get("L9") or "")]
@@ -227,6 +236,9 @@ def main():
             tricky.write("\n".join(TRICKY) + "\nint second(void)\n{\n    return 2;\n}\n")
         with open(os.path.join(os.fsencode(sources), b"odd\xff.c"), "w") as odd:
             odd.write("void odd(void)\n{\n}\n")
+        with open(os.path.join(sources, "deep.c"), "w") as deep:
+            deep.write("void deep(int a)\n{\n" + "if (a)\n{\n" * DEEP + "a++;\n" + "}\n" * DEEP +
+                       "}\n")
         site = check_site(quillmoss, sources, scratch)
         check_folder(quillmoss, examples, site, scratch)
         check_failed_pictures(quillmoss, examples, scratch)

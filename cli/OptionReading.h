@@ -1,6 +1,7 @@
 // How the command's option tables read a command line: "--name=value" and "--name value"
 // are the same, "--" ends the options, and a word that is not an option is an operand.
-// A table's entries have `name`, `shortName` and `valueName` (empty: no value).
+// A table's entries have `name`, `shortName` and `valueName` (empty: no value; starting
+// with "[": a value that may be left out, and so is given only as "--name=value").
 #pragma once
 
 #include <optional>
@@ -9,6 +10,11 @@
 #include <string_view>
 
 namespace cli {
+
+template <typename Entry>
+bool HasOptionalValue(const Entry& option) {
+    return option.valueName.substr(0, 1) == "[";
+}
 
 template <typename Entry>
 const Entry* FindOptionIn(std::span<const Entry> table, std::string_view name) {
@@ -57,13 +63,14 @@ std::string ReadCommandLine(std::span<const char* const> arguments, std::span<co
         std::optional<std::string_view> value;
         if (split != std::string_view::npos) {
             value = argument.substr(valueStart);
-        } else if (!option->valueName.empty() && index + 1 < arguments.size()) {
+        } else if (!option->valueName.empty() && !HasOptionalValue(*option) &&
+                   index + 1 < arguments.size()) {
             value = arguments[++index];
         }
         if (option->valueName.empty() && value) {
             return "option '" + std::string(name) + "' takes no value";
         }
-        if (!option->valueName.empty() && !value) {
+        if (!option->valueName.empty() && !HasOptionalValue(*option) && !value) {
             return "option '" + std::string(name) + "' needs a value (" +
                    std::string(option->valueName) + ")";
         }

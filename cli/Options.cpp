@@ -8,7 +8,7 @@
 namespace cli {
 namespace {
 
-constexpr std::array<OptionEntry, 11> kOptions{{
+constexpr std::array<OptionEntry, 12> kOptions{{
     {OptionId::kOut, "--out", "", "DIR",
      "Write the files into DIR, which stands for the root of drive C: (default: the "
      "working directory). DIR must exist and be writable."},
@@ -20,10 +20,12 @@ constexpr std::array<OptionEntry, 11> kOptions{{
      "or the end of it (Run, CParser::Run). A NAME that fits several lists them."},
     {OptionId::kLine, "--line", "", "N", "Analyse the function of a whole file that holds line N."},
     {OptionId::kWait, "--wait", "", "SECONDS",
-     "Wait at most SECONDS for dot to draw graph.png (default: 60). When the time is up, "
-     "dot is stopped and graph.png is not left behind."},
+     "Wait at most SECONDS for dot to draw graph.png, and the labelled pictures with it "
+     "(default: 60). When the time is up, dot is stopped and no picture is left half "
+     "drawn."},
     {OptionId::kNoPicture, "--no-picture", "", "",
-     "Do not start dot: write nodes.txt, tree.txt and output.dot, and no graph.png."},
+     "Do not start dot: write nodes.txt, tree.txt and output.dot (and flow.dot with "
+     "--labelled), and no picture."},
     {OptionId::kFastLayout, "--fast-layout", "", "",
      "Ask dot for a quicker horizontal placement (-Gnslimit=10). Most pictures come out the "
      "same; a graph nested 100 levels deep is drawn in 4 seconds instead of 21, one nested "
@@ -40,6 +42,15 @@ constexpr std::array<OptionEntry, 11> kOptions{{
     {OptionId::kDialogPng, "--dialog-png", "", "FILE",
      "After the run, paint the result dialog (or the message for empty input) into FILE as "
      "a PNG picture, without any display."},
+    {OptionId::kLabelled, "--labelled", "", "[=png]",
+     "Also write the labelled flow graph, drawn as a reader would draw it: flow.dot, and "
+     "through dot flow.svg (with =png flow.png too). Each node shows its text and lines "
+     "(diamonds for if, while and switch, boxes for blocks, rounded boxes for do loops, a "
+     "double circle for the exit), an if's edges read true and false, loops' back edges "
+     "are dashed, a switch's edges carry their cases, and the title names the function and "
+     "the value. In the SVG each node's tooltip tells its lines and it links to #L<line>. "
+     "Without this option, flow.* of an earlier run are removed. --wait, --no-picture and "
+     "--fast-layout apply to these pictures too."},
     {OptionId::kHelp, "--help", "-h", "", "Print this text and exit."},
 }};
 
@@ -96,6 +107,13 @@ std::string Apply(const OptionEntry& option, std::string_view value, Options& op
             return "";
         case OptionId::kFastLayout:
             options.fastLayout = true;
+            return "";
+        case OptionId::kLabelled:
+            if (!value.empty() && value != "png") {
+                return "malformed " + quoted + ": expected --labelled or --labelled=png";
+            }
+            options.labelled = true;
+            options.labelledPng = value == "png";
             return "";
         case OptionId::kHelp:
             options.help = true;
@@ -182,7 +200,9 @@ std::string FormatUsage() {
     std::string options;
     for (const OptionEntry& option : kOptions) {
         std::string form(option.name);
-        if (!option.valueName.empty()) {
+        if (HasOptionalValue(option)) {
+            form += std::string(option.valueName);
+        } else if (!option.valueName.empty()) {
             form += " " + std::string(option.valueName);
         }
         if (option.id != OptionId::kHelp) {
@@ -218,6 +238,9 @@ std::string FormatUsage() {
            "    output.dot   the flow graph in Graphviz DOT\n"
            "    graph.png    the picture dot draws from output.dot; absent when dot is\n"
            "                 missing, fails or runs out of time\n"
+           "    flow.dot     with --labelled: the labelled flow graph in Graphviz DOT\n"
+           "    flow.svg     with --labelled: the picture dot draws from flow.dot\n"
+           "    flow.png     with --labelled=png: the same picture as PNG\n"
            "    Each file is written under a temporary name and all are put in place\n"
            "    together, replacing those of an earlier run, once they are complete. Runs\n"
            "    into the same DIR wait for each other. When the files would not fit into\n"
@@ -237,7 +260,8 @@ std::string FormatUsage() {
            "    quillmoss examples/while.c\n"
            "    quillmoss --out /tmp/graph --lines 12-40 src/parser.cpp\n"
            "    sed -n 12,40p src/parser.cpp | quillmoss --wait 300\n"
-           "    quillmoss --function CParser::Parse src/parser.cpp\n";
+           "    quillmoss --function CParser::Parse src/parser.cpp\n"
+           "    quillmoss --labelled=png examples/nested.cpp\n";
 }
 
 }  // namespace cli

@@ -23,6 +23,7 @@ enum class OptionId {
     kNoDumps,
     kDialog,
     kDialogPng,
+    kLabelled,
     kHelp
 };
 
@@ -30,7 +31,9 @@ struct OptionEntry {
     OptionId id;
     std::string_view name;       // "--out"
     std::string_view shortName;  // "-h", or empty
-    std::string_view valueName;  // "DIR", or empty for an option without a value
+    // "DIR", or empty for an option without a value; "[=png]" for a value that may be
+    // given only as "--name=value" (OptionReading.h).
+    std::string_view valueName;
     std::string_view description;
 };
 
@@ -48,9 +51,11 @@ struct Options {
     bool noPicture = false;
     bool fastLayout = false;
     bool noDumps = false;
-    bool dialog = false;      // show the result in the dialog on the display
-    std::string dialogPng;    // paint the result dialog headless into this file
-    std::string input = "-";  // "-": standard input
+    bool dialog = false;       // show the result in the dialog on the display
+    std::string dialogPng;     // paint the result dialog headless into this file
+    bool labelled = false;     // flow.dot and flow.svg
+    bool labelledPng = false;  // flow.png as well
+    std::string input = "-";   // "-": standard input
     bool help = false;
 };
 

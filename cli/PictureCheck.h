@@ -1,4 +1,4 @@
-// Telling a whole PNG picture from what a failing renderer leaves behind.
+// Telling a whole picture from what a failing renderer leaves behind.
 #pragma once
 
 #include <filesystem>
@@ -6,10 +6,11 @@
 
 namespace cli {
 
-// Empty when `picture` is a whole PNG picture: it starts with the PNG signature and ends
-// with an IEND chunk. Otherwise what is wrong with it, in words that follow
-// "graph.png was not drawn: ", `program` being the renderer's name. Reads only the
-// first 8 and the last 12 bytes, however large the picture.
+// Empty when `picture` is whole, as its extension says: a PNG picture starts with the PNG
+// signature and ends with an IEND chunk; an SVG picture starts with "<?xml" or "<svg" and
+// ends with "</svg>" (blanks and line ends may follow). Otherwise what is wrong with it, in
+// words that follow "graph.png was not drawn: ", `program` being the renderer's name.
+// Reads only the first and the last few bytes, however large the picture.
 std::string CheckPicture(const std::filesystem::path& picture, const std::string& program);
 
 }  // namespace cli

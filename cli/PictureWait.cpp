@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "cli/PictureCheck.h"
 #include "platform/FatalSignals.h"
@@ -25,7 +26,8 @@ constexpr milliseconds kTick{200};
 // seconds and is wiped at the end; elsewhere one line, written once.
 class CProgressNote {
 public:
-    CProgressNote() : m_terminal(isatty(STDERR_FILENO) == 1) {}
+    explicit CProgressNote(std::string pictures)
+        : m_terminal(isatty(STDERR_FILENO) == 1), m_pictures(std::move(pictures)) {}
     ~CProgressNote() { Clear(); }
     CProgressNote(const CProgressNote&) = delete;
     CProgressNote& operator=(const CProgressNote&) = delete;
@@ -33,13 +35,13 @@ public:
     void Show(seconds elapsed) {
         if (m_terminal) {
             if (!m_shown || elapsed != m_shownElapsed) {
-                std::fprintf(stderr, "\rquillmoss: dot is drawing graph.png... %lld s",
+                std::fprintf(stderr, "\rquillmoss: dot is drawing %s... %lld s", m_pictures.c_str(),
                              static_cast<long long>(elapsed.count()));
                 std::fflush(stderr);
             }
         } else if (!m_shown) {
-            std::fputs("quillmoss: dot is drawing graph.png; large graphs can take minutes\n",
-                       stderr);
+            std::fprintf(stderr, "quillmoss: dot is drawing %s; large graphs can take minutes\n",
+                         m_pictures.c_str());
         }
         m_shown = true;
         m_shownElapsed = elapsed;
@@ -56,12 +58,16 @@ public:
 
 private:
     const bool m_terminal;
+    const std::string m_pictures;
     bool m_shown = false;
     seconds m_shownElapsed{0};
 };
 
-// Removes what is left of a picture that was not drawn, and says so when it cannot.
-void Discard(const std::filesystem::path& picture) {
+// Removes what is left of a picture that was not drawn, says why it was not, and says so
+// when it cannot be removed.
+void Discard(const std::filesystem::path& picture, const std::string& why) {
+    std::fprintf(stderr, "quillmoss: %s was not drawn: %s\n", picture.filename().c_str(),
+                 why.c_str());
     std::error_code error;
     if (!std::filesystem::remove(picture, error) && error) {  // absent already is fine
         std::fprintf(stderr, "quillmoss: %s could not be removed: %s\n", picture.c_str(),
@@ -69,34 +75,48 @@ void Discard(const std::filesystem::path& picture) {
     }
 }
 
+void DiscardAll(const std::vector<std::filesystem::path>& pictures, const std::string& why) {
+    for (const std::filesystem::path& picture : pictures) {
+        Discard(picture, why);
+    }
+}
+
+// "graph.png", "flow.svg and flow.png".
+std::string Names(const std::vector<std::filesystem::path>& pictures) {
+    std::string names;
+    for (std::size_t index = 0; index < pictures.size(); ++index) {
+        names += index == 0 ? "" : index + 1 == pictures.size() ? " and " : ", ";
+        names += pictures[index].filename().string();
+    }
+    return names;
+}
+
 std::string ProgramName(const platform::ShellLaunch& launch) {
     return std::filesystem::path(launch.program).filename().string();
 }
 
-void SeePictureThrough(const std::optional<platform::ShellLaunch>& launch, seconds bound,
-                       const std::filesystem::path& picture) {
+}  // namespace
+
+void FinishPictures(const std::optional<platform::ShellLaunch>& launch,
+                    steady_clock::time_point deadline, seconds bound,
+                    const std::vector<std::filesystem::path>& pictures) {
     if (!launch || !launch->process) {
-        Discard(picture);
-        std::fprintf(stderr, "quillmoss: graph.png was not drawn: %s\n",
-                     launch ? launch->failure.c_str() : "dot was not started");
+        DiscardAll(pictures, launch ? launch->failure : "dot was not started");
         return;
     }
     platform::CChildProcess& dot = *launch->process;
     const steady_clock::time_point start = steady_clock::now();
-    const steady_clock::time_point deadline = start + bound;
-    CProgressNote note;
+    CProgressNote note(Names(pictures));
     while (!dot.WaitFor(
         std::clamp(std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now()),
                    milliseconds{0}, kTick))) {
         const steady_clock::time_point now = steady_clock::now();
         if (now >= deadline) {
             dot.Kill();
-            Discard(picture);
             note.Clear();
-            std::fprintf(stderr,
-                         "quillmoss: gave up waiting for %s after %lld s; graph.png was not "
-                         "drawn (allow longer with --wait SECONDS)\n",
-                         ProgramName(*launch).c_str(), static_cast<long long>(bound.count()));
+            DiscardAll(pictures, "gave up waiting for " + ProgramName(*launch) + " after " +
+                                     std::to_string(bound.count()) +
+                                     " s (allow longer with --wait SECONDS)");
             return;
         }
         const auto elapsed = std::chrono::duration_cast<seconds>(now - start);
@@ -106,21 +126,13 @@ void SeePictureThrough(const std::optional<platform::ShellLaunch>& launch, secon
     }
     note.Clear();
     const std::string name = ProgramName(*launch);
-    const std::string problem =
-        dot.Succeeded() ? CheckPicture(picture, name) : name + " " + dot.DescribeEnd();
-    if (!problem.empty()) {
-        Discard(picture);
-        std::fprintf(stderr, "quillmoss: graph.png was not drawn: %s\n", problem.c_str());
+    for (const std::filesystem::path& picture : pictures) {
+        const std::string problem =
+            dot.Succeeded() ? CheckPicture(picture, name) : name + " " + dot.DescribeEnd();
+        if (!problem.empty()) {
+            Discard(picture, problem);
+        }
     }
-}
-
-}  // namespace
-
-void FinishPicture(const std::optional<platform::ShellLaunch>& launch, seconds bound,
-                   const std::filesystem::path& picture) {
-    SeePictureThrough(launch, bound, picture);
-    // Whole or gone now: a fatal signal from here on must leave it alone.
-    platform::RemoveOnFatalSignal("");
 }
 
 }  // namespace cli

@@ -2,6 +2,8 @@
 #include <malloc.h>
 #include <cstdint>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -9,6 +11,7 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "cli/FunctionPick.h"
 #include "cli/InputFile.h"
@@ -41,6 +44,21 @@ constexpr std::uint64_t kLargeFiles = 100'000'000;
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quillmoss: %s\n", message.c_str());
     return kExitBadInput;
+}
+
+// The file's line where the analysed text starts, for the labelled graph's links.
+std::int32_t FirstLineOf(const cli::LineRange& range) {
+    return static_cast<std::int32_t>(
+        std::min<std::uint64_t>(range.first, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::vector<std::string> Natives(const std::vector<std::filesystem::path>& paths) {
+    std::vector<std::string> natives;
+    natives.reserve(paths.size());
+    for (const std::filesystem::path& path : paths) {
+        natives.push_back(path.native());
+    }
+    return natives;
 }
 
 std::string DescribeLines(const cli::LineRange& range) {
@@ -81,6 +99,7 @@ int Run(const cli::Options& options) {
         return Fail(readError);
     }
     std::string_view text = bytes;
+    LabelledSettings labelled{options.labelled, options.labelledPng, "", 1};
     if (!options.function.empty() || options.line) {
         const std::string input = cli::DescribeInput(options.input);
         const cli::FunctionPick pick = options.line
@@ -93,6 +112,8 @@ int Run(const cli::Options& options) {
                      static_cast<unsigned long long>(pick.lines.first),
                      static_cast<unsigned long long>(pick.lines.last));
         text = *cli::SelectLines(text, pick.lines);
+        labelled.functionName = pick.name;
+        labelled.firstLine = FirstLineOf(pick.lines);
     } else if (options.lines) {
         const std::optional<std::string_view> selected = cli::SelectLines(text, *options.lines);
         if (!selected) {
@@ -100,6 +121,7 @@ int Run(const cli::Options& options) {
                         " has " + std::to_string(cli::CountLines(text)) + " lines");
         }
         text = *selected;
+        labelled.firstLine = FirstLineOf(*options.lines);
     }
     if (text.empty()) {
         ShowDialogs(options,
@@ -126,6 +148,7 @@ int Run(const cli::Options& options) {
     platform::AllowShellExecute(!options.noPicture);
     AnalysisSettings settings;
     settings.writeDumps = !options.noDumps;
+    settings.labelled = labelled;
     settings.beforeWriting = [](std::uint64_t size) {
         if (size > kLargeFiles) {
             std::fprintf(stderr,
@@ -134,19 +157,33 @@ int Run(const cli::Options& options) {
                          platform::FormatBytes(size).c_str());
         }
     };
-    // Until the run's files are in place, graph.png is the earlier run's, and whole. A path
-    // too long to be kept for the signal handler never gets this far: the files in its
+    // Until the run's files are in place, the pictures are the earlier run's, and whole. A
+    // path too long to be kept for the signal handler never gets this far: the files in its
     // directory could not have been created.
     const std::filesystem::path picture = directory / "graph.png";
+    std::vector<std::filesystem::path> labelledPictures;
+    if (options.labelled) {
+        labelledPictures.push_back(directory / "flow.svg");
+        if (options.labelledPng) {
+            labelledPictures.push_back(directory / "flow.png");
+        }
+    }
     settings.filesInPlace = [&](const GraphShape& shape) {
         if (options.noPicture) {
             return;
         }
-        platform::RemoveOnFatalSignal(picture.native());
+        std::vector<std::string> drawn = Natives(labelledPictures);
+        drawn.insert(drawn.begin(), picture.native());
+        platform::RemoveOnFatalSignal(drawn);
         if (const std::string warning = cli::LayoutWarning(shape, options.fastLayout);
             !warning.empty()) {
             std::fprintf(stderr, "quillmoss: %s\n", warning.c_str());
         }
+    };
+    std::optional<platform::ShellLaunch> pictureLaunch;
+    std::optional<platform::ShellLaunch> labelledLaunch;
+    settings.rendererStarted = [&](const std::string& dotFile) {
+        (dotFile == "flow.dot" ? labelledLaunch : pictureLaunch) = platform::LastShellLaunch();
     };
     if (options.fastLayout) {
         settings.rendererOptions = "-Gnslimit=10";
@@ -164,8 +201,16 @@ int Run(const cli::Options& options) {
         return Fail(failure);
     }
     if (!options.noPicture) {
-        cli::FinishPicture(platform::LastShellLaunch(), std::chrono::seconds(options.waitSeconds),
-                           picture);
+        // One bound for both renderers, which draw at the same time.
+        const std::chrono::seconds bound(options.waitSeconds);
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        cli::FinishPictures(pictureLaunch, deadline, bound, {picture});
+        if (options.labelled) {
+            platform::RemoveOnFatalSignal(Natives(labelledPictures));
+            cli::FinishPictures(labelledLaunch, deadline, bound, labelledPictures);
+        }
+        // Whole or gone now: a fatal signal from here on must leave them alone.
+        platform::RemoveOnFatalSignal({});
     }
 
     if (std::ferror(stdout) != 0) {

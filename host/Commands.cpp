@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "analysis/Node.h"
 #include "analysis/Parser.h"
@@ -11,6 +13,7 @@
 #include "host/WalkStack.h"
 #include "output/FileGenerator.h"
 #include "output/GraphPreparator.h"
+#include "output/LabelledGraph.h"
 #include "platform/OutputFiles.h"
 #include "platform/Shell.h"
 #include "platform/Stack.h"
@@ -20,6 +23,9 @@ namespace {
 const char* const kNodeDump = "c:\\nodes.txt";
 const char* const kTreeDump = "c:\\tree.txt";
 const char* const kPicture = "C:\\graph.png";
+const char* const kLabelledDot = "c:\\flow.dot";
+const char* const kLabelledSvg = "C:\\flow.svg";
+const char* const kLabelledPng = "C:\\flow.png";
 
 GraphShape ShapeOf(const NodeList& nodes) {
     GraphShape shape;
@@ -28,6 +34,34 @@ GraphShape ShapeOf(const NodeList& nodes) {
         shape.depth = std::max(shape.depth, node.level);
     }
     return shape;
+}
+
+// Starts the renderer on `dotFile`, drawing in `format` into what `outputs` names
+// ("-o graph.png"), and tells the front end that it did.
+void StartRenderer(const std::string& format, const std::string& dotFile,
+                   const std::string& outputs, const AnalysisSettings& settings) {
+    const std::string options =
+        settings.rendererOptions.empty() ? "" : settings.rendererOptions + " ";
+    const std::string parameters =
+        "-T" + format + " " + options + "\\.\\" + dotFile + " " + outputs;
+    if (platform::ShellExecute(nullptr, "open", "dot.exe", parameters.c_str(), "C:\\",
+                               platform::SW_HIDE) == 0) {
+        // The front end tells the user why the picture was not drawn (LastShellLaunch);
+        // the value stands without it.
+        platform::GetLastError();
+    }
+    if (settings.rendererStarted) {
+        settings.rendererStarted(dotFile);
+    }
+}
+
+void WriteLabelledDot(const std::string& text) {
+    std::unique_ptr<platform::COutputFile> file = platform::OpenOutputFile(kLabelledDot);
+    if (!file) {
+        return;
+    }
+    file->Stream() << text;
+    platform::CloseOutputFile(std::move(file));
 }
 
 std::string Run(const char* sourceText, std::int32_t length,
@@ -56,10 +90,19 @@ std::string Run(const char* sourceText, std::int32_t length,
     CFileGenerator generator(dotFile);
     const std::uint64_t treeSize = settings.writeDumps ? dumps.TreeSize() : 0;
     const std::uint64_t dotSize = generator.Size();
+    const LabelledSettings& labelled = settings.labelled;
+    const std::string labelledDot =
+        labelled.wanted
+            ? LabelledDot(*GetNodeList(),
+                          LabelledGraphInfo{labelled.functionName, value, labelled.firstLine, text})
+            : std::string();
     if (settings.beforeWriting) {
-        settings.beforeWriting(nodesSize + treeSize + dotSize);
+        settings.beforeWriting(nodesSize + treeSize + dotSize + labelledDot.size());
     }
     std::vector<platform::PlannedFile> planned{{dotFile, dotSize}};
+    if (labelled.wanted) {
+        planned.push_back({kLabelledDot, labelledDot.size()});
+    }
     if (settings.writeDumps) {
         planned.push_back({kNodeDump, nodesSize});
         planned.push_back({kTreeDump, treeSize});
@@ -75,8 +118,15 @@ std::string Run(const char* sourceText, std::int32_t length,
         files.RemoveOnCommit(kTreeDump);
     }
     generator.Generate();
-    // The picture in C:\ is this run's or none.
+    if (labelled.wanted) {
+        WriteLabelledDot(labelledDot);
+    } else {
+        files.RemoveOnCommit(kLabelledDot);
+    }
+    // The pictures in C:\ are this run's or none.
     files.RemoveOnCommit(kPicture);
+    files.RemoveOnCommit(kLabelledSvg);
+    files.RemoveOnCommit(kLabelledPng);
     if (!files.Commit()) {
         return files.Failure();
     }
@@ -84,14 +134,11 @@ std::string Run(const char* sourceText, std::int32_t length,
         settings.filesInPlace(ShapeOf(*GetNodeList()));
     }
 
-    const std::string options =
-        settings.rendererOptions.empty() ? "" : settings.rendererOptions + " ";
-    const std::string parameters = "-Tpng " + options + dotFile + " -o graph.png";
-    if (platform::ShellExecute(nullptr, "open", "dot.exe", parameters.c_str(), "C:\\",
-                               platform::SW_HIDE) == 0) {
-        // The front end tells the user why the picture was not drawn (LastShellLaunch);
-        // the value stands without it.
-        platform::GetLastError();
+    StartRenderer("png", "output.dot", "-o graph.png", settings);
+    if (labelled.wanted) {
+        // One renderer for both pictures: the layout is made once.
+        StartRenderer("svg", "flow.dot",
+                      labelled.png ? "-o flow.svg -Tpng -o flow.png" : "-o flow.svg", settings);
     }
 
     showValue(value);

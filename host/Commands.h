@@ -1,5 +1,6 @@
 // The analysis run: one function's text in, its complexity value out, and the files
-// nodes.txt, tree.txt, output.dot and (through the renderer) graph.png left behind.
+// nodes.txt, tree.txt, output.dot and (through the renderer) graph.png left behind; when
+// asked for, the labelled graph flow.dot and its pictures flow.svg and flow.png too.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,14 @@ struct GraphShape {
     std::int32_t depth = 0;  // the deepest nesting of the function's blocks
 };
 
+// The labelled flow graph: flow.dot, and the pictures the renderer draws from it.
+struct LabelledSettings {
+    bool wanted = false;         // flow.dot and flow.svg
+    bool png = false;            // flow.png as well
+    std::string functionName;    // for the title; empty when not known
+    std::int32_t firstLine = 1;  // the file's line of the text's first line
+};
+
 // What a front end may ask of a run beyond the add-in's defaults.
 struct AnalysisSettings {
     // nodes.txt and tree.txt; without them, those left by an earlier run are removed.
@@ -22,6 +31,11 @@ struct AnalysisSettings {
     std::function<void(const GraphShape& shape)> filesInPlace;
     // Put before the renderer's own parameters ("-Gnslimit=10"); empty by default.
     std::string rendererOptions;
+    // Without `wanted`, flow.dot, flow.svg and flow.png of an earlier run are removed.
+    LabelledSettings labelled;
+    // Called after each attempt to start the renderer, with the DOT file it was to draw
+    // ("output.dot", then "flow.dot"), so that LastShellLaunch can be asked about it.
+    std::function<void(const std::string& dotFile)> rendererStarted;
 };
 
 // Runs the whole analysis of `sourceText` (`length` bytes, at least 1):

@@ -20,9 +20,9 @@ static_assert(std::atomic<Hook>::is_always_lock_free);
 std::atomic<Hook> g_hooks[kMostFatalSignalHooks];
 std::atomic<int> g_hookCount{0};
 
-// Written only while g_removalNamed is false, so the handler never reads it half set.
-char g_removal[PATH_MAX];
-std::atomic<bool> g_removalNamed{false};
+// Written only while g_removalCount is 0, so the handler never reads a path half set.
+char g_removals[kMostFatalSignalRemovals][PATH_MAX];
+std::atomic<std::size_t> g_removalCount{0};
 
 std::atomic<bool> g_handling{false};
 
@@ -44,8 +44,9 @@ sigset_t FatalSignalSet() {
     }
     // The groups first, so that nothing of them writes the picture after it is removed.
     EndGuardedGroups();
-    if (g_removalNamed) {
-        unlink(g_removal);
+    const std::size_t removals = std::min(g_removalCount.load(), kMostFatalSignalRemovals);
+    for (std::size_t index = 0; index < removals; ++index) {
+        unlink(g_removals[index]);
     }
     const int hooks = std::min(g_hookCount.load(), kMostFatalSignalHooks);
     for (int index = 0; index < hooks; ++index) {
@@ -95,14 +96,18 @@ bool AddFatalSignalHook(Hook hook) {
     return true;
 }
 
-bool RemoveOnFatalSignal(std::string_view path) {
-    g_removalNamed = false;
-    if (path.size() >= sizeof g_removal) {
+bool RemoveOnFatalSignal(const std::vector<std::string>& paths) {
+    g_removalCount = 0;
+    if (paths.size() > kMostFatalSignalRemovals) {
         return false;
     }
-    std::memcpy(g_removal, path.data(), path.size());
-    g_removal[path.size()] = '\0';
-    g_removalNamed = !path.empty();
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        if (paths[index].size() >= sizeof g_removals[index]) {
+            return false;
+        }
+        std::memcpy(g_removals[index], paths[index].c_str(), paths[index].size() + 1);
+    }
+    g_removalCount = paths.size();
     return true;
 }
 

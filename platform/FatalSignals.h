@@ -1,13 +1,15 @@
 // Ending well on the signals that end a command: SIGTERM, SIGINT, SIGHUP and SIGPIPE.
 //
 // The handler ends the guarded groups of the programs the shell started (ChildGroups.h),
-// removes the file named by RemoveOnFatalSignal, runs the hooks in the order they were
+// removes the files named by RemoveOnFatalSignal, runs the hooks in the order they were
 // added, and then lets the signal end the process as it would have without a handler, so
 // that whoever started it sees it killed by that signal. All of it is async-signal-safe.
 #pragma once
 
 #include <csignal>
-#include <string_view>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -22,9 +24,13 @@ constexpr int kMostFatalSignalHooks = 8;
 // locks, no stdio). False when the table is full.
 bool AddFatalSignalHook(void (*hook)() noexcept);
 
-// Names the file the handler removes (a partial picture); an empty path names none.
-// False, with none named, when `path` is longer than a path the system can name.
-bool RemoveOnFatalSignal(std::string_view path);
+// How many files the handler can be given to remove.
+constexpr std::size_t kMostFatalSignalRemovals = 4;
+
+// Names the files the handler removes (pictures still being drawn), in place of those
+// named before; an empty list names none. False, with none named, when there are more
+// than kMostFatalSignalRemovals or one is longer than a path the system can name.
+bool RemoveOnFatalSignal(const std::vector<std::string>& paths);
 
 // Holds the four signals off in the calling thread while it lives, for steps that must
 // not be cut between (starting a program, then guarding its group). Threads started

@@ -167,6 +167,36 @@ TEST(OptionsTest, NoPictureTakesNoValue) {
     EXPECT_NE(Parse({"--no-picture=yes"}).error.find("takes no value"), std::string::npos);
 }
 
+// The value may be left out, so it is taken only in the "=" form: a FILE after it stays
+// the FILE.
+TEST(OptionsTest, LabelledTakesPngOnlyAfterAnEqualsSign) {
+    struct Case {
+        std::vector<const char*> arguments;
+        bool labelled;
+        bool png;
+        const char* input;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"f.c"}, false, false, "f.c", ""},
+        {{"--labelled", "f.c"}, true, false, "f.c", ""},
+        {{"--labelled=png", "f.c"}, true, true, "f.c", ""},
+        {{"--labelled", "png"}, true, false, "png", ""},
+        {{"--labelled=gif"}, false, false, "-", "malformed --labelled 'gif'"},
+    };
+    for (const Case& test : cases) {
+        const cli::ParseResult result = Parse(test.arguments);
+        EXPECT_NE(result.error.find(test.error), std::string::npos) << result.error;
+        EXPECT_EQ(result.error.empty(), std::string(test.error).empty()) << result.error;
+        if (result.error.empty()) {
+            EXPECT_EQ(result.options.labelled, test.labelled) << test.arguments.front();
+            EXPECT_EQ(result.options.labelledPng, test.png) << test.arguments.front();
+            EXPECT_EQ(result.options.input, test.input) << test.arguments.front();
+        }
+    }
+    EXPECT_NE(cli::FormatUsage().find("--labelled[=png]"), std::string::npos);
+}
+
 TEST(OptionsTest, DialogOptionsAskForTheDialogAndItsPicture) {
     const cli::Options neither = Parse({"f.c"}).options;
     EXPECT_FALSE(neither.dialog);

@@ -344,3 +344,93 @@ TEST_F(RendererFaults, SaysWhenWhatDotLeftCannotBeRemoved) {
 }
 
 }  // namespace
+
+struct LabelledPictureCase {
+    const char* name;
+    const char* flowScript;  // what dot does for flow.dot; {dot} stands for the real dot
+    std::vector<std::string> options;
+    std::vector<std::string> errors;  // one line each; none: the pictures are kept
+};
+
+void PrintTo(const LabelledPictureCase& test, std::ostream* stream) {
+    *stream << test.name;
+}
+
+class RendererLabelledPicture : public RendererFaults,
+                                public ::testing::WithParamInterface<LabelledPictureCase> {};
+
+// The labelled pictures are checked as graph.png is, each by its own kind, and each one
+// not drawn is told in a line of its own; graph.png is drawn by the real dot meanwhile.
+TEST_P(RendererLabelledPicture, IsKeptOnlyWhenWhole) {
+    const LabelledPictureCase& test = GetParam();
+    const std::optional<fs::path> dot = RealDot();
+    if (!dot) {
+        GTEST_SKIP() << "Graphviz dot is not installed";
+    }
+    std::string flow = test.flowScript;
+    if (const std::size_t at = flow.find("{dot}"); at != std::string::npos) {
+        flow.replace(at, 5, dot->string());
+    }
+    FakeDot("case \"$*\" in *flow.dot*) " + flow + " ;; *) exec '" + dot->string() +
+            "' \"$@\" ;; esac");
+    const CommandResult result = Run(test.options);
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(fs::is_regular_file(Dir() / "graph.png"));
+    EXPECT_TRUE(fs::is_regular_file(Dir() / "flow.dot"));
+    EXPECT_EQ(cli_test::LineCount(result.err), test.errors.size()) << result.err;
+    for (const std::string& error : test.errors) {
+        EXPECT_NE(result.err.find("quillmoss: " + error), std::string::npos) << result.err;
+    }
+    if (test.errors.empty()) {
+        EXPECT_TRUE(fs::is_regular_file(Dir() / "flow.svg"));
+        EXPECT_TRUE(fs::is_regular_file(Dir() / "flow.png"));
+    } else {
+        EXPECT_FALSE(fs::exists(Dir() / "flow.svg"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RendererLabelledPicture,
+    ::testing::Values(
+        LabelledPictureCase{"RealDot", "exec '{dot}' \"$@\"", {"--labelled=png"}, {}},
+        LabelledPictureCase{"Garbage",
+                            "echo 'not a picture' > flow.svg",
+                            {"--labelled"},
+                            {"flow.svg was not drawn: dot wrote something that is not an SVG"}},
+        LabelledPictureCase{"TruncatedSvg",
+                            "'{dot}' \"$@\" && head -c 300 flow.svg > cut && mv cut flow.svg",
+                            {"--labelled"},
+                            {"flow.svg was not drawn: dot wrote an SVG picture that is cut short"}},
+        LabelledPictureCase{"Empty",
+                            ": > flow.svg",
+                            {"--labelled"},
+                            {"flow.svg was not drawn: dot exited with status 0 but left flow.svg"}},
+        LabelledPictureCase{"DotFails",
+                            "exit 1",
+                            {"--labelled=png"},
+                            {"flow.svg was not drawn: dot exited with status 1",
+                             "flow.png was not drawn: dot exited with status 1"}},
+        LabelledPictureCase{"DotPastTheBound",
+                            "sleep 30",
+                            {"--labelled", "--wait", "1"},
+                            {"flow.svg was not drawn: gave up waiting for dot after 1 s"}}),
+    [](const ::testing::TestParamInfo<LabelledPictureCase>& param) {
+        return std::string(param.param.name);
+    });
+
+// A labelled picture that dot has begun when the command is stopped goes with it.
+TEST_F(RendererFaults, ASignalRemovesTheLabelledPictureBeingDrawn) {
+    FakeDot("case \"$*\" in *flow.dot*) printf partial > flow.svg; echo $$ > '" +
+            In("dot.pid").string() + "'; sleep 30 ;; esac");
+    CStartedQuillmoss run(CommandFor({"--labelled"}), {}, m_io.Path());
+    ASSERT_GT(AwaitPid(In("dot.pid")), 0);
+    ASSERT_TRUE(run.WaitForOutput("Cyclomatic Complexity Metric Value: 2", kPatience));
+    ASSERT_EQ(kill(run.Pid(), SIGTERM), 0);
+    const int status = run.Wait();
+
+    ASSERT_TRUE(WIFSIGNALED(status)) << run.Err();
+    EXPECT_FALSE(fs::exists(Dir() / "flow.svg"));
+    EXPECT_TRUE(fs::is_regular_file(Dir() / "flow.dot"));
+    EXPECT_EQ(RunningWith(Mark()), std::vector<pid_t>{});
+}

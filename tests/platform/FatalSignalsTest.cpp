@@ -66,6 +66,7 @@ protected:
         ASSERT_LT(hooks.size(), sizeof g_hookFile);
         std::strcpy(g_hookFile, hooks.c_str());
         std::ofstream(Picture()) << "partial";
+        std::ofstream(Drawing()) << "partial";
         // The child must not join the watcher threads of this process, which it has not:
         // a failed start makes the launch record let go of the last program here.
         ShellExecute(nullptr, "print", "true", "", "C:\\", SW_HIDE);
@@ -73,6 +74,7 @@ protected:
     void TearDown() override { ResetDrives(); }
 
     fs::path Picture() const { return m_c.Path() / "graph.png"; }
+    fs::path Drawing() const { return m_c.Path() / "flow.svg"; }
 
     // In the child: handlers, hooks and a guarded program whose helper is running.
     void StartGuardedProgram() const {
@@ -107,7 +109,7 @@ TEST_P(FatalSignalsCase, EndTheGroupRemoveThePictureRunTheHooksAndKillWithTheSig
     EXPECT_EXIT(
         {
             StartGuardedProgram();
-            if (!RemoveOnFatalSignal(Picture().native())) {
+            if (!RemoveOnFatalSignal({Picture().native(), Drawing().native()})) {
                 std::_Exit(101);
             }
             test.deliver(test.signal);
@@ -115,6 +117,7 @@ TEST_P(FatalSignalsCase, EndTheGroupRemoveThePictureRunTheHooksAndKillWithTheSig
         },
         ::testing::KilledBySignal(test.signal), "");
     EXPECT_FALSE(fs::exists(Picture()));
+    EXPECT_FALSE(fs::exists(Drawing()));
     EXPECT_EQ(ReadFile(m_c.Path() / "hooks.txt"), "12");
     // The child reaped the whole group before it died: not even a zombie is left.
     for (const char* file : {"leader.pid", "helper.pid"}) {
@@ -139,14 +142,17 @@ TEST_F(FatalSignalsTest, LeavesAFileNoLongerNamed) {
     EXPECT_EXIT(
         {
             StartGuardedProgram();
-            RemoveOnFatalSignal(Picture().native());
-            RemoveOnFatalSignal("");
+            RemoveOnFatalSignal({Picture().native(), Drawing().native()});
+            RemoveOnFatalSignal({Drawing().native()});
             SendToSelf(SIGTERM);
             std::_Exit(0);
         },
         ::testing::KilledBySignal(SIGTERM), "");
     EXPECT_EQ(ReadFile(Picture()), "partial");
-    EXPECT_FALSE(RemoveOnFatalSignal(std::string(PATH_MAX, 'x')));
+    EXPECT_FALSE(fs::exists(Drawing()));
+    EXPECT_FALSE(RemoveOnFatalSignal({std::string(PATH_MAX, 'x')}));
+    EXPECT_FALSE(RemoveOnFatalSignal(
+        std::vector<std::string>(kMostFatalSignalRemovals + 1, Picture().native())));
 }
 
 // As nohup leaves SIGHUP: the user asked for the command to outlive the terminal.

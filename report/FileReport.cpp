@@ -64,10 +64,12 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& problem
 }
 
 // What a page needs of a built graph: the labelled DOT text and each node's file lines.
-FunctionGraph GraphOf(const NodeList& nodes, const FoundFunction& function, std::int32_t value) {
+// `lines` is the function's text, which the node lines count in.
+FunctionGraph GraphOf(const NodeList& nodes, const FoundFunction& function, std::int32_t value,
+                      std::string_view lines) {
     FunctionGraph graph;
     const auto firstLine = static_cast<std::int32_t>(function.start);
-    const LabelledGraphInfo info{function.name, value, firstLine};
+    const LabelledGraphInfo info{function.name, value, firstLine, lines};
     graph.dot = LabelledDot(nodes, info);
     graph.nodes.reserve(nodes.size());
     const std::int32_t offset = firstLine - 1;
@@ -126,7 +128,7 @@ FileReport ReportText(std::string path, std::string_view text, const Thresholds&
         BuiltGraphSink keep;
         if (keepGraphs) {
             keep = [&](const NodeList& nodes, std::int32_t value) {
-                graph = GraphOf(nodes, function, value);
+                graph = GraphOf(nodes, function, value, lines);
             };
         }
         function.figures[Index(Metric::kCcm)] = FunctionValue(lines, runWithStack, keep);

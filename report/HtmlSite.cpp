@@ -1,6 +1,7 @@
 #include "report/HtmlSite.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -30,78 +31,78 @@ struct CHtmlSite::Planned {
 CHtmlSite::CHtmlSite(std::filesystem::path folder, HtmlSettings settings)
     : m_folder(std::move(folder)), m_settings(std::move(settings)) {
     std::error_code error;
-    std::filesystem::create_directory(m_folder / "pages", error);
-    if (error) {
-        m_failure = "cannot create '" + (m_folder / "pages").string() + "': " + error.message();
+    if (!std::filesystem::create_directory(m_folder / "pages", error) && error) {
+        Fail("cannot create '" + (m_folder / "pages").string() + "': " + error.message());
+    }
+}
+
+CHtmlSite::Way CHtmlSite::Plan(const FunctionGraph& graph, PagePicture& picture) const {
+    const auto nodes = static_cast<std::int32_t>(graph.nodes.size());
+    if (!m_settings.draw) {
+        picture.note = "No picture: " + m_settings.noPictures + ".";
+        return Way::kNone;
+    }
+    if (nodes >= m_settings.largestGraph) {
+        picture.note = "The graph has " + std::to_string(nodes) +
+                       " nodes, on which dot takes minutes: it is left out.";
+        return Way::kNone;
+    }
+    if (graph.depth >= m_settings.fastLayoutDepth) {
+        picture.note = "Nested " + std::to_string(graph.depth) +
+                       " levels deep: drawn with dot's quicker placement (-Gnslimit=10).";
+        return Way::kQuickly;
+    }
+    return Way::kDraw;
+}
+
+void CHtmlSite::Draw(FileReport& file, std::vector<Planned>& pages, bool fastLayout) const {
+    for (std::size_t first = 0, last = 0; first < pages.size(); first = last) {
+        std::vector<std::string> dots;
+        for (std::size_t nodes = 0; last < pages.size() && (last == first || nodes < kNodesPerDraw);
+             ++last) {
+            FunctionGraph& graph = file.functions[pages[last].function].graph;
+            nodes += graph.nodes.size();
+            dots.push_back(std::move(graph.dot));
+        }
+        std::vector<DrawnGraph> drawn = m_settings.draw(dots, fastLayout);
+        drawn.resize(dots.size(), {"", "dot gave no picture"});
+        for (std::size_t at = first; at < last; ++at) {
+            Planned& page = pages[at];
+            DrawnGraph& graph = drawn[at - first];
+            if (graph.problem.empty()) {
+                page.picture.svg = std::move(graph.svg);
+            } else {
+                page.picture.note = "dot failed to draw the graph: " + graph.problem + ".";
+                page.problem = std::move(graph.problem);
+            }
+        }
     }
 }
 
 void CHtmlSite::WritePages(std::size_t index, FileReport& file) {
-    std::vector<Planned> normal;
-    std::vector<Planned> fast;
-    std::vector<Planned> done;
+    // Indexed by Way: the pages drawn as usual, drawn quickly, and without a picture.
+    std::array<std::vector<Planned>, 3> pages;
     for (std::size_t function = 0; function < file.functions.size(); ++function) {
         const ReportedFunction& reported = file.functions[function];
-        if (!Listed(reported, m_settings.writer)) {
-            continue;
-        }
-        Planned page{function, {}, {}};
-        const auto nodes = static_cast<std::int32_t>(reported.graph.nodes.size());
-        if (!m_settings.draw) {
-            page.picture.note = "No picture: " + m_settings.noPictures + ".";
-            done.push_back(std::move(page));
-        } else if (nodes >= m_settings.largestGraph) {
-            page.picture.note = "The graph has " + std::to_string(nodes) +
-                                " nodes, on which dot takes minutes: it is left out.";
-            done.push_back(std::move(page));
-        } else if (reported.graph.depth >= m_settings.fastLayoutDepth) {
-            page.picture.note = "Nested " + std::to_string(reported.graph.depth) +
-                                " levels deep: drawn with dot's quicker placement "
-                                "(-Gnslimit=10).";
-            fast.push_back(std::move(page));
-        } else {
-            normal.push_back(std::move(page));
+        if (Listed(reported, m_settings.writer)) {
+            Planned page{function, {}, {}};
+            const Way way = Plan(reported.graph, page.picture);
+            pages[static_cast<std::size_t>(way)].push_back(std::move(page));
         }
     }
-    const auto draw = [&](std::vector<Planned>& pages, bool fastLayout) {
-        for (std::size_t first = 0, last = 0; first < pages.size(); first = last) {
-            std::vector<std::string> dots;
-            for (std::size_t nodes = 0;
-                 last < pages.size() && (last == first || nodes < kNodesPerDraw); ++last) {
-                FunctionGraph& graph = file.functions[pages[last].function].graph;
-                nodes += graph.nodes.size();
-                dots.push_back(std::move(graph.dot));
-            }
-            std::vector<DrawnGraph> drawn = m_settings.draw(dots, fastLayout);
-            drawn.resize(dots.size(), {"", "dot gave no picture"});
-            for (std::size_t at = first; at < last; ++at) {
-                Planned& page = pages[at];
-                DrawnGraph& graph = drawn[at - first];
-                if (graph.problem.empty()) {
-                    page.picture.svg = std::move(graph.svg);
-                } else {
-                    page.picture.note = "dot failed to draw the graph: " + graph.problem + ".";
-                    page.problem = std::move(graph.problem);
-                }
-            }
-        }
-    };
-    if (!normal.empty() || !fast.empty() || !done.empty()) {
-        std::error_code error;
-        const std::filesystem::path folder = m_folder / "pages" / std::to_string(index);
-        std::filesystem::create_directory(folder, error);
-        if (error) {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_failure.empty()) {
-                m_failure = "cannot create '" + folder.string() + "': " + error.message();
-            }
-        }
+    if (std::all_of(pages.begin(), pages.end(), [](const auto& way) { return way.empty(); })) {
+        return;
     }
-    draw(normal, false);
-    draw(fast, true);
-    for (std::vector<Planned>* pages : {&normal, &fast, &done}) {
-        for (Planned& page : *pages) {
-            ReportedFunction& reported = file.functions[page.function];
+    const std::filesystem::path folder = m_folder / "pages" / std::to_string(index);
+    std::error_code error;
+    if (!std::filesystem::create_directory(folder, error) && error) {
+        Fail("cannot create '" + folder.string() + "': " + error.message());
+    }
+    Draw(file, pages[static_cast<std::size_t>(Way::kDraw)], false);
+    Draw(file, pages[static_cast<std::size_t>(Way::kQuickly)], true);
+    for (const std::vector<Planned>& way : pages) {
+        for (const Planned& page : way) {
+            const ReportedFunction& reported = file.functions[page.function];
             Write(m_folder / "pages" / PageName(index, page.function),
                   FunctionPage(file.path, reported, page.picture));
             if (!page.problem.empty()) {
@@ -147,11 +148,15 @@ void CHtmlSite::Write(const std::filesystem::path& path, std::string_view text) 
     out.close();
     if (!out) {
         const int error = errno;
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_failure.empty()) {
-            m_failure = "cannot write '" + path.string() +
-                        "': " + (error != 0 ? std::strerror(error) : "write failed");
-        }
+        Fail("cannot write '" + path.string() +
+             "': " + (error != 0 ? std::strerror(error) : "write failed"));
+    }
+}
+
+void CHtmlSite::Fail(const std::string& failure) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_failure.empty()) {
+        m_failure = failure;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "report/FileReport.h"
+#include "report/HtmlPages.h"
 #include "report/ReportWriter.h"
 
 namespace report {
@@ -61,8 +62,16 @@ public:
 
 private:
     struct Planned;
+    // How a page's picture is made.
+    enum class Way : std::uint8_t { kDraw, kQuickly, kNone };
 
+    // The way for `graph`, with what its page says of it.
+    Way Plan(const FunctionGraph& graph, PagePicture& picture) const;
+    // Draws the graphs of `pages`, a batch to each call of the drawer.
+    void Draw(FileReport& file, std::vector<Planned>& pages, bool fastLayout) const;
     void Write(const std::filesystem::path& path, std::string_view text);
+    // Keeps the first failure.
+    void Fail(const std::string& failure);
 
     const std::filesystem::path m_folder;
     const HtmlSettings m_settings;

@@ -159,9 +159,12 @@ def check_site(quillmoss, sources, scratch):
     tricky = tricky[0] if tricky else CPage("none")
     check(list(tricky.lines.values()) == TRICKY, f"the text shown as written: {tricky.lines}")
     check(list(tricky.lines) == [f"L{n}" for n in range(1, 9)], "one element per line, L1 to L8")
-    nodes = json.loads(tricky.scripts.get("node-lines", "{}"))
-    check(all(node in tricky.ids for node in nodes), "every node with lines is in the picture")
-    check(any(re.fullmatch(r"node\d+", name) for name in tricky.ids), "the picture's nodes")
+    # Each page shows its own graph, though dot drew a file's graphs in one go.
+    for page in pages.values():
+        if page.name != "index.html":
+            nodes = json.loads(page.scripts.get("node-lines", "{}"))
+            shown = {name for name in page.ids if re.fullmatch(r"node\d+", name)}
+            check(nodes and set(nodes) <= shown, f"{page.name}: its nodes in its picture")
 
     deep = [page for page in pages.values() if "deep" in (page.lines.get("L1") or "")]
     check(len(deep) == 1 and "node100" in deep[0].ids,
@@ -195,6 +198,16 @@ def check_folder(quillmoss, examples, site, scratch):
     check(result.returncode == 2 and "not a quillmoss report" in result.stderr,
           f"a folder of other files refused: {result.returncode} {result.stderr}")
     check(os.listdir(mine) == ["keep.txt"], "the refused folder left as it was")
+
+    # The folder named with a trailing '/' is the same folder; a file is no folder.
+    result = run(quillmoss, "--report", "--format", "html", "--out", site + "/",
+                 os.path.join(examples, "while.c"))
+    check(result.returncode == 0 and os.listdir(os.path.join(site, "pages", "0")) == ["0.html"],
+          f"DIR/ replaced as DIR: {result.stderr}")
+    result = run(quillmoss, "--report", "--format", "html", "--out",
+                 os.path.join(mine, "keep.txt"), examples)
+    check(result.returncode == 2 and "is not a folder" in result.stderr,
+          f"a file refused as DIR: {result.returncode} {result.stderr}")
 
     for arguments, what in ((["--format", "html"], "--format html needs --out DIR"),
                             (["--out", site], "--out DIR is for --format html")):

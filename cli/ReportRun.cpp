@@ -133,10 +133,12 @@ int RunHtmlReport(const ReportOptions& options, const report::FoundFiles& found,
     };
     const report::ReportSummary summary = ReportAll(found, settings, site);
     std::filesystem::remove_all(scratch, error);
-    for (const std::string& problem : site.PictureProblems()) {
+    std::string failure = site.Failure();
+    // Pictures of a site that is not put in place are not worth telling.
+    for (const std::string& problem :
+         failure.empty() ? site.PictureProblems() : std::vector<std::string>()) {
         std::fprintf(stderr, "quillmoss: no picture of %s\n", problem.c_str());
     }
-    std::string failure = site.Failure();
     if (failure.empty()) {
         failure = folder.Commit();
     }

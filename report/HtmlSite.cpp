@@ -82,7 +82,9 @@ void CHtmlSite::Draw(FileReport& file, std::vector<Planned>& pages, bool fastLay
 void CHtmlSite::WritePages(std::size_t index, FileReport& file) {
     // Indexed by Way: the pages drawn as usual, drawn quickly, and without a picture.
     std::array<std::vector<Planned>, 3> pages;
-    for (std::size_t function = 0; function < file.functions.size(); ++function) {
+    // A site that failed is not put in place: its remaining pages are not worth drawing.
+    for (std::size_t function = 0; function < file.functions.size() && Failure().empty();
+         ++function) {
         const ReportedFunction& reported = file.functions[function];
         if (Listed(reported, m_settings.writer)) {
             Planned page{function, {}, {}};

@@ -46,7 +46,7 @@ public:
     CHtmlSite(std::filesystem::path folder, HtmlSettings settings);
 
     // On a worker: the pages of the `index`th file's listed functions, pictures drawn;
-    // their graphs and texts are dropped then.
+    // their graphs and texts are dropped then. Nothing once the site has failed.
     void WritePages(std::size_t index, FileReport& file);
 
     // The file's rows of the index, in the report's order.

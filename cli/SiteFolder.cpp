@@ -1,6 +1,7 @@
 #include "cli/SiteFolder.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>  // renameat2
 #include <unistd.h>
 #include <algorithm>
@@ -60,6 +61,31 @@ void RemoveReport(const std::filesystem::path& path) {
     std::filesystem::remove_all(path, error);
 }
 
+// Removes the hidden folders beside `target` that runs which have ended without putting
+// them in place (interrupted, say) left: those whose process is gone.
+void RemoveLeftFolders(const std::filesystem::path& target) {
+    const std::string prefix = "." + target.filename().string() + ".quillmoss-";
+    std::error_code error;
+    std::vector<std::filesystem::path> left;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) {
+            continue;
+        }
+        const std::string pid = name.substr(prefix.size());
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos ||
+            pid.size() > 9) {
+            continue;
+        }
+        if (kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) {
+            left.push_back(entry.path());
+        }
+    }
+    for (const std::filesystem::path& folder : left) {
+        RemoveReport(folder);
+    }
+}
+
 }  // namespace
 
 CSiteFolder::CSiteFolder(const std::filesystem::path& target)
@@ -93,6 +119,7 @@ std::string CSiteFolder::Prepare() {
                    "folder whole, so give a new or empty folder";
         }
     }
+    RemoveLeftFolders(m_target);
     if (!std::filesystem::create_directory(m_staging, error)) {
         return "cannot create " + Quoted(m_staging) + ": " +
                (error ? error.message() : std::string("it exists"));

@@ -18,7 +18,8 @@ public:
 
     // Why the target cannot take the report, or empty; then the hidden folder exists. The
     // target must be missing (its parent there), an empty folder or an earlier report: a
-    // folder of other files is never replaced.
+    // folder of other files is never replaced. Hidden folders that ended runs left beside
+    // it are removed.
     std::string Prepare();
     // The hidden folder to write the site into.
     const std::filesystem::path& Staging() const { return m_staging; }

@@ -180,14 +180,23 @@ def check_site(quillmoss, sources, scratch):
 
 
 def check_folder(quillmoss, examples, site, scratch):
-    # An earlier report is replaced whole: the pages of its functions go.
+    # An earlier report is replaced whole: the pages of its functions go, and so does the
+    # hidden folder an interrupted run left (its process gone: no pid is above pid_max).
+    with open("/proc/sys/kernel/pid_max") as pid_max:
+        gone = int(pid_max.read()) + 1
+    left = os.path.join(scratch, f".site.quillmoss-{gone}")
+    os.makedirs(os.path.join(left, "pages", "0"))
+    alive = os.path.join(scratch, f".site.quillmoss-{os.getpid()}")
+    os.mkdir(alive)
     result = run(quillmoss, "--report", "--format", "html", "--out", site,
                  os.path.join(examples, "if.c"))
     check(result.returncode == 0, f"a second report into the folder: {result.stderr}")
     check(os.listdir(os.path.join(site, "pages")) == ["0"],
           f"the earlier report's pages gone: {os.listdir(os.path.join(site, 'pages'))}")
-    check(not [name for name in os.listdir(scratch) if name.startswith(".")],
-          f"no hidden folder left beside: {os.listdir(scratch)}")
+    check([name for name in os.listdir(scratch) if name.startswith(".")] ==
+          [os.path.basename(alive)],
+          f"only the hidden folder of a live process left beside: {os.listdir(scratch)}")
+    os.rmdir(alive)
 
     # A folder of other files is never replaced.
     mine = os.path.join(scratch, "mine")

@@ -13,6 +13,7 @@ namespace {
 enum class ReportOptionId {
     kReport,
     kFormat,
+    kOut,
     kThreshold,
     kWarningsOnly,
     kJobs,
@@ -29,12 +30,15 @@ struct ReportOptionEntry {
     std::string_view description;
 };
 
-constexpr std::array<ReportOptionEntry, 8> kOptions{{
+constexpr std::array<ReportOptionEntry, 9> kOptions{{
     {ReportOptionId::kReport, "--report", "", "",
      "Report every function of the files and folders given."},
     {ReportOptionId::kFormat, "--format", "", "F",
-     "table (default), csv, json, checkstyle, sarif or warnings "
-     "(path:line:col: warning: ... as compilers write them)."},
+     "table (default), csv, json, checkstyle, sarif, warnings "
+     "(path:line:col: warning: ... as compilers write them) or html (a site in --out DIR)."},
+    {ReportOptionId::kOut, "--out", "", "DIR",
+     "The folder of the html report: created when missing, an earlier report in it replaced "
+     "whole once the new one is complete. It must be new, empty or such a report."},
     {ReportOptionId::kThreshold, "--threshold", "", "LIST",
      "Limits such as ccm=10,ccn=15,nloc=200,params=6,depth=5 (any of them; the option may "
      "be repeated). A function above one is marked, and the exit status is 1."},
@@ -75,11 +79,17 @@ std::string Apply(const ReportOptionEntry& option, std::string_view value, Repor
             const std::optional<report::ReportFormat> format = report::FormatNamed(value);
             if (!format) {
                 return "unknown " + quoted +
-                       ": expected table, csv, json, checkstyle, sarif or warnings";
+                       ": expected table, csv, json, checkstyle, sarif, warnings or html";
             }
             options.format = *format;
             return "";
         }
+        case ReportOptionId::kOut:
+            if (value.empty()) {
+                return "--out needs a DIR";
+            }
+            options.out = value;
+            return "";
         case ReportOptionId::kThreshold:
             return report::ParseThresholds(value, options.thresholds);
         case ReportOptionId::kWarningsOnly:
@@ -146,8 +156,16 @@ ReportParseResult ParseReportOptions(std::span<const char* const> arguments) {
     if (!result.error.empty()) {
         return result;
     }
-    if (result.options.paths.empty() && !result.options.help) {
+    if (result.options.help) {
+        return result;
+    }
+    const bool html = result.options.format == report::ReportFormat::kHtml;
+    if (result.options.paths.empty()) {
         result.error = "--report needs at least one file or folder (PATH)";
+    } else if (html && result.options.out.empty()) {
+        result.error = "--format html needs --out DIR, the folder to write the report into";
+    } else if (!html && !result.options.out.empty()) {
+        result.error = "--out DIR is for --format html; the other formats go to standard output";
     }
     return result;
 }
@@ -189,11 +207,12 @@ manual::CPage ReportManual() {
         .Item("1", "a function is above a threshold")
         .Item("2", "usage error")
         .Item("3",
-              "a file was skipped (told on standard error), and no function is above a "
-              "threshold");
+              "a file was skipped, or the report could not be written (each told on standard "
+              "error), and no function is above a threshold");
     page.Section("EXAMPLES")
         .Verbatim("quillmoss --report src")
-        .Verbatim("quillmoss --report --format warnings --threshold ccn=15 --exclude 'test*' .");
+        .Verbatim("quillmoss --report --format warnings --threshold ccn=15 --exclude 'test*' .")
+        .Verbatim("quillmoss --report --format html --out report --threshold ccm=10 src");
     return page;
 }
 

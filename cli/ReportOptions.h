@@ -22,6 +22,7 @@ struct ReportOptions {
     std::size_t jobs = 0;  // 0: one per core
     report::FileSelection selection;
     std::vector<std::string> paths;
+    std::string out;  // the folder of the html report
     bool help = false;
 };
 

@@ -4,11 +4,18 @@
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 
+#include "cli/DotDrawer.h"
+#include "cli/LayoutWarning.h"
+#include "cli/SiteFolder.h"
 #include "host/WalkStack.h"
+#include "platform/ProgramSearch.h"
 #include "platform/Stack.h"
+#include "report/HtmlSite.h"
 #include "report/ReportRun.h"
 
 namespace cli {
@@ -16,6 +23,10 @@ namespace {
 
 constexpr int kExitPastThreshold = 1;
 constexpr int kExitSkipped = 3;
+constexpr int kExitUsage = 2;
+
+// One dot process draws graphs of up to 2,000 nodes together, each quick by the layout rule.
+constexpr std::chrono::seconds kDotBound{120};
 
 // Runs shorter than this show no progress.
 constexpr auto kProgressAfter = std::chrono::seconds(1);
@@ -63,6 +74,83 @@ std::size_t WorkerStackBudget() {
     return static_cast<std::size_t>(limit.rlim_cur / 2);
 }
 
+// Reports `found` through `writer`, telling the skipped files on standard error; the
+// summary counts the paths that could not be searched as skipped files.
+report::ReportSummary ReportAll(const report::FoundFiles& found, report::ReportSettings settings,
+                                report::CReportWriter& writer) {
+    CProgressLine progress;
+    settings.progress = [&progress](const report::ReportProgress& now) { progress.Show(now); };
+    const report::ReportSummary summary =
+        report::RunReport(found.files, settings, [&](const report::FileReport& file) {
+            if (!file.problem.empty()) {
+                std::cout.flush();
+                progress.Clear();
+                std::fprintf(stderr, "quillmoss: skipped '%s': %s\n", file.path.c_str(),
+                             file.problem.c_str());
+            }
+            writer.File(file);
+        });
+    report::ReportSummary told = summary;
+    told.files += found.problems.size();
+    told.skipped += found.problems.size();
+    writer.End(told);
+    return told;
+}
+
+int ExitStatus(const report::ReportSummary& summary) {
+    if (summary.past > 0) {
+        return kExitPastThreshold;
+    }
+    return summary.skipped > 0 ? kExitSkipped : 0;
+}
+
+// The html report: pages drawn by the workers into a hidden folder, which takes the
+// place of --out DIR once every file of it is written.
+int RunHtmlReport(const ReportOptions& options, const report::FoundFiles& found,
+                  report::ReportSettings settings) {
+    CSiteFolder folder(options.out);
+    if (const std::string problem = folder.Prepare(); !problem.empty()) {
+        std::fprintf(stderr, "quillmoss: %s\n", problem.c_str());
+        return kExitUsage;
+    }
+    report::HtmlSettings html;
+    html.writer = {options.thresholds, options.warningsOnly};
+    html.fastLayoutDepth = kSlowLayoutDepth;
+    html.largestGraph = kSlowLayoutNodes;
+    const std::filesystem::path scratch = folder.Staging() / ".graphs";
+    std::error_code error;
+    std::filesystem::create_directory(scratch, error);
+    if (const std::optional<std::filesystem::path> dot = platform::FindProgram("dot")) {
+        html.draw = DotDrawer(*dot, scratch, kDotBound);
+    } else {
+        html.noPictures = platform::DescribeMissingProgram("dot");
+        std::fprintf(stderr, "quillmoss: the pages have no pictures: %s\n",
+                     html.noPictures.c_str());
+    }
+    report::CHtmlSite site(folder.Staging(), html);
+    settings.onWorker = [&site](std::size_t index, report::FileReport& file) {
+        site.WritePages(index, file);
+    };
+    const report::ReportSummary summary = ReportAll(found, settings, site);
+    std::filesystem::remove_all(scratch, error);
+    std::string failure = site.Failure();
+    // Pictures of a site that is not put in place are not worth telling.
+    for (const std::string& problem :
+         failure.empty() ? site.PictureProblems() : std::vector<std::string>()) {
+        std::fprintf(stderr, "quillmoss: no picture of %s\n", problem.c_str());
+    }
+    if (failure.empty()) {
+        failure = folder.Commit();
+    }
+    if (!failure.empty()) {
+        std::fprintf(stderr, "quillmoss: the html report was not written: %s; '%s' is as it was\n",
+                     failure.c_str(), options.out.c_str());
+        return summary.past > 0 ? kExitPastThreshold : kExitSkipped;
+    }
+    std::printf("%s\n", (std::filesystem::path(options.out) / "index.html").c_str());
+    return ExitStatus(summary);
+}
+
 }  // namespace
 
 int RunReport(const ReportOptions& options) {
@@ -85,35 +173,20 @@ int RunReport(const ReportOptions& options) {
             platform::RunWithStack(needed, walk);
         }
     };
-    CProgressLine progress;
-    settings.progress = [&progress](const report::ReportProgress& now) { progress.Show(now); };
+    if (options.format == report::ReportFormat::kHtml) {
+        return RunHtmlReport(options, found, settings);
+    }
 
     const std::unique_ptr<report::CReportWriter> writer = report::MakeReportWriter(
         options.format, std::cout, {options.thresholds, options.warningsOnly});
-    const report::ReportSummary summary =
-        report::RunReport(found.files, settings, [&](const report::FileReport& file) {
-            if (!file.problem.empty()) {
-                std::cout.flush();
-                progress.Clear();
-                std::fprintf(stderr, "quillmoss: skipped '%s': %s\n", file.path.c_str(),
-                             file.problem.c_str());
-            }
-            writer->File(file);
-        });
-    report::ReportSummary told = summary;
-    told.files += found.problems.size();
-    told.skipped += found.problems.size();
-    writer->End(told);
+    const report::ReportSummary summary = ReportAll(found, settings, *writer);
     std::cout.flush();
 
     if (!std::cout) {
         std::fputs("quillmoss: the report could not be written to standard output\n", stderr);
         return summary.past > 0 ? kExitPastThreshold : kExitSkipped;
     }
-    if (summary.past > 0) {
-        return kExitPastThreshold;
-    }
-    return told.skipped > 0 ? kExitSkipped : 0;
+    return ExitStatus(summary);
 }
 
 }  // namespace cli

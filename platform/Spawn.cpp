@@ -8,15 +8,20 @@ namespace platform {
 namespace {
 
 int AddActions(posix_spawn_file_actions_t& actions, const std::filesystem::path& directory,
-               bool hidden) {
+               bool hidden, const std::filesystem::path& output) {
     int error = 0;
     if (hidden) {
         error = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
-            if (error == 0) {
-                error =
-                    posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_WRONLY, 0);
-            }
+        if (error == 0) {
+            error = output.empty()
+                        ? posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
+                                                           O_WRONLY, 0)
+                        : posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                                           O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        }
+        if (error == 0) {
+            error =
+                posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         }
     }
     if (error == 0 && !directory.empty()) {
@@ -41,7 +46,7 @@ int SetAttributes(posix_spawnattr_t& attributes, const sigset_t& signalMask) {
 
 int SpawnProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
                  const std::filesystem::path& directory, bool hidden, const sigset_t& signalMask,
-                 pid_t& pid) {
+                 pid_t& pid, const std::filesystem::path& output) {
     std::string name = program.string();
     std::vector<char*> argv{name.data()};
     for (std::string& argument : arguments) {
@@ -60,7 +65,7 @@ int SpawnProgram(const std::filesystem::path& program, std::vector<std::string> 
         posix_spawn_file_actions_destroy(&actions);
         return error;
     }
-    error = AddActions(actions, directory, hidden);
+    error = AddActions(actions, directory, hidden, output);
     if (error == 0) {
         error = SetAttributes(attributes, signalMask);
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "output/LabelledGraph.h"
 #include "report/TextEscape.h"
 
 namespace report {
@@ -62,6 +63,25 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& problem
     return true;
 }
 
+// What a page needs of a built graph: the labelled DOT text and each node's file lines.
+// `lines` is the function's text, which the node lines count in.
+FunctionGraph GraphOf(const NodeList& nodes, const FoundFunction& function, std::int32_t value,
+                      std::string_view lines) {
+    FunctionGraph graph;
+    const auto firstLine = static_cast<std::int32_t>(function.start);
+    const LabelledGraphInfo info{function.name, value, firstLine, lines};
+    graph.dot = LabelledDot(nodes, info);
+    graph.nodes.reserve(nodes.size());
+    const std::int32_t offset = firstLine - 1;
+    for (const Node& node : nodes) {
+        const bool known = node.firstLine != 0;
+        graph.nodes.push_back(
+            {node.number, known ? node.firstLine + offset : 0, known ? node.lastLine + offset : 0});
+        graph.depth = std::max(graph.depth, node.level);
+    }
+    return graph;
+}
+
 }  // namespace
 
 std::string_view LinesOf(std::string_view text, std::uint32_t first, std::uint32_t last) {
@@ -82,7 +102,7 @@ std::string_view LinesOf(std::string_view text, std::uint32_t first, std::uint32
 }
 
 FileReport ReportText(std::string path, std::string_view text, const Thresholds& thresholds,
-                      const StackRunner& runWithStack) {
+                      const StackRunner& runWithStack, bool keepGraphs) {
     FileReport report;
     report.path = std::move(path);
     report.problem = TextProblem(text);
@@ -104,15 +124,23 @@ FileReport ReportText(std::string path, std::string_view text, const Thresholds&
             LinesOf(rest, function.start - lineNumber + 1, function.end - lineNumber + 1);
         lineStart = static_cast<std::size_t>(lines.data() - text.data());
         lineNumber = function.start;
-        function.figures[Index(Metric::kCcm)] = FunctionValue(lines, runWithStack);
+        FunctionGraph graph;
+        BuiltGraphSink keep;
+        if (keepGraphs) {
+            keep = [&](const NodeList& nodes, std::int32_t value) {
+                graph = GraphOf(nodes, function, value, lines);
+            };
+        }
+        function.figures[Index(Metric::kCcm)] = FunctionValue(lines, runWithStack, keep);
         const MetricSet past = thresholds.Past(function.figures, function.ignored);
-        report.functions.push_back({std::move(function), past});
+        report.functions.push_back({std::move(function), past, std::move(graph),
+                                    keepGraphs ? std::string(lines) : std::string()});
     }
     return report;
 }
 
 FileReport ReportFile(const std::string& path, const Thresholds& thresholds,
-                      const StackRunner& runWithStack) {
+                      const StackRunner& runWithStack, bool keepGraphs) {
     std::string bytes;
     std::string problem;
     if (!ReadWhole(path, bytes, problem)) {
@@ -122,7 +150,7 @@ FileReport ReportFile(const std::string& path, const Thresholds& thresholds,
         return report;
     }
     try {
-        return ReportText(path, bytes, thresholds, runWithStack);
+        return ReportText(path, bytes, thresholds, runWithStack, keepGraphs);
     } catch (const std::bad_alloc&) {
         return {path, {}, "out of memory"};
     } catch (const std::exception& exception) {

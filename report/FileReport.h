@@ -12,9 +12,26 @@
 
 namespace report {
 
+// The lines of the file that one node of a flow graph stands for; 0 where not known.
+struct NodeLines {
+    std::int32_t node = 0;  // its number: the picture's "node<k>"
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+};
+
+// A function's flow graph as a page shows it; kept only when asked for.
+struct FunctionGraph {
+    std::string dot;  // the labelled DOT text, its links naming the file's lines
+    std::vector<NodeLines> nodes;
+    std::int32_t depth = 0;  // the deepest nesting of its blocks, which slows dot most
+};
+
 struct ReportedFunction {
     FoundFunction function;  // its figures include ccm
     MetricSet past = 0;      // the metrics above their threshold, ignored ones left out
+    // Empty unless graphs were asked for: its flow graph, and its lines as the file has them.
+    FunctionGraph graph;
+    std::string text;
 };
 
 struct FileReport {
@@ -34,12 +51,12 @@ constexpr std::uint64_t kLargestFile = std::uint64_t{64} * 1024 * 1024;
 std::string_view LinesOf(std::string_view text, std::uint32_t first, std::uint32_t last);
 
 // The functions of `text` with all their figures; `problem` is set when it cannot be
-// scanned or is not text.
+// scanned or is not text. With `keepGraphs`, each function keeps its graph and its text.
 FileReport ReportText(std::string path, std::string_view text, const Thresholds& thresholds,
-                      const StackRunner& runWithStack);
+                      const StackRunner& runWithStack, bool keepGraphs = false);
 
 // Reads and reports the file at `path`.
 FileReport ReportFile(const std::string& path, const Thresholds& thresholds,
-                      const StackRunner& runWithStack);
+                      const StackRunner& runWithStack, bool keepGraphs = false);
 
 }  // namespace report

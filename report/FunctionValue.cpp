@@ -8,7 +8,8 @@
 
 namespace report {
 
-std::int32_t FunctionValue(std::string_view text, const StackRunner& runWithStack) {
+std::int32_t FunctionValue(std::string_view text, const StackRunner& runWithStack,
+                           const BuiltGraphSink& built) {
     const NodeListRelease release;
     const std::string copy(text);
     const auto length = static_cast<std::int32_t>(copy.size());
@@ -16,7 +17,11 @@ std::int32_t FunctionValue(std::string_view text, const StackRunner& runWithStac
     runWithStack(text, [&] { parser.Parse(copy, length); });
     CGraphBuilder builder;
     runWithStack(text, [&] { builder.Build(); });
-    return builder.GetComplexity();
+    const std::int32_t value = builder.GetComplexity();
+    if (built) {
+        built(*GetNodeList(), value);
+    }
+    return value;
 }
 
 }  // namespace report

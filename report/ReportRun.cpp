@@ -96,8 +96,12 @@ ReportSummary RunReport(const std::vector<std::string>& files, const ReportSetti
     const auto work = [&] {
         for (std::size_t taken = next++; taken < order.size(); taken = next++) {
             const std::size_t index = order[taken].second;
-            finished.Put(index,
-                         ReportFile(files[index], settings.thresholds, settings.runWithStack));
+            FileReport report = ReportFile(files[index], settings.thresholds, settings.runWithStack,
+                                           bool(settings.onWorker));
+            if (settings.onWorker) {
+                settings.onWorker(index, report);
+            }
+            finished.Put(index, std::move(report));
         }
     };
     const std::size_t workers =

@@ -25,6 +25,10 @@ struct ReportSettings {
     StackRunner runWithStack = [](std::string_view, const std::function<void()>& walk) { walk(); };
     // Called on the calling thread about ten times a second while it waits for a file.
     std::function<void(const ReportProgress&)> progress;
+    // When set, functions keep their flow graphs, and each file's report is handed to it
+    // on the worker that made it (`index` in the order given), before it is handed on:
+    // work per function that runs in parallel, such as drawing pages.
+    std::function<void(std::size_t index, FileReport& report)> onWorker;
 };
 
 struct ReportSummary {

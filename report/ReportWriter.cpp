@@ -7,8 +7,8 @@
 namespace report {
 namespace {
 
-constexpr std::array<std::string_view, 6> kFormatNames{"table",      "csv",   "json",
-                                                       "checkstyle", "sarif", "warnings"};
+constexpr std::array<std::string_view, 7> kFormatNames{"table", "csv",      "json", "checkstyle",
+                                                       "sarif", "warnings", "html"};
 
 }  // namespace
 
@@ -40,6 +40,8 @@ std::unique_ptr<CReportWriter> MakeReportWriter(ReportFormat format, std::ostrea
             return MakeSarifWriter(out, settings);
         case ReportFormat::kWarnings:
             return MakeWarningsWriter(out, settings);
+        case ReportFormat::kHtml:
+            return nullptr;
     }
     return nullptr;
 }

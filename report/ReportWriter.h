@@ -14,9 +14,17 @@
 
 namespace report {
 
-enum class ReportFormat : std::uint8_t { kTable, kCsv, kJson, kCheckstyle, kSarif, kWarnings };
+enum class ReportFormat : std::uint8_t {
+    kTable,
+    kCsv,
+    kJson,
+    kCheckstyle,
+    kSarif,
+    kWarnings,
+    kHtml
+};
 
-// "table", "csv", "json", "checkstyle", "sarif", "warnings".
+// "table", "csv", "json", "checkstyle", "sarif", "warnings", "html".
 std::optional<ReportFormat> FormatNamed(std::string_view name);
 // Every format's name, in the order of ReportFormat.
 std::span<const std::string_view> FormatNames();
@@ -39,6 +47,8 @@ public:
     virtual void End(const ReportSummary& summary) = 0;
 };
 
+// The writer of a format written to a stream; null for html, which writes a folder
+// (CHtmlSite).
 std::unique_ptr<CReportWriter> MakeReportWriter(ReportFormat format, std::ostream& out,
                                                 const WriterSettings& settings);
 

@@ -1,5 +1,5 @@
-// Text as each format must carry it: JSON strings, XML attributes, CSV fields, URIs; and
-// the UTF-8 check they rely on.
+// Text as each format must carry it: JSON strings, XML attributes, HTML, CSV fields,
+// URIs; and the UTF-8 check they rely on.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,11 @@ std::string JsonString(std::string_view text);
 
 // Text for an XML attribute value; characters XML 1.0 cannot hold become U+FFFD.
 std::string XmlAttribute(std::string_view text);
+
+// Text for HTML, as an element's content or an attribute's value: XML's rules serve.
+inline std::string HtmlText(std::string_view text) {
+    return XmlAttribute(text);
+}
 
 // A CSV field, quoted when it holds a comma, a quote or a line end (RFC 4180).
 std::string CsvField(std::string_view text);

@@ -152,10 +152,16 @@ std::string CSiteFolder::Commit() {
         // moment there is none.
         const int swapError = errno;
         const std::filesystem::path aside = m_staging.string() + "-old";
-        if (swapError != EINVAL || std::rename(m_target.c_str(), aside.c_str()) != 0 ||
-            std::rename(m_staging.c_str(), m_target.c_str()) != 0) {
+        if (swapError != EINVAL || std::rename(m_target.c_str(), aside.c_str()) != 0) {
             return "cannot put the report in place of " + Quoted(m_target) + ": " +
                    std::strerror(errno);
+        }
+        if (std::rename(m_staging.c_str(), m_target.c_str()) != 0) {
+            const int moveError = errno;
+            // The earlier report goes back, so that the folder is as it was.
+            std::rename(aside.c_str(), m_target.c_str());
+            return "cannot put the report in place of " + Quoted(m_target) + ": " +
+                   std::strerror(moveError);
         }
         RemoveReport(aside);
         m_created = false;

@@ -1,7 +1,8 @@
 #include "graph/LinkIndex.h"
 
 void CLinkIndex::Reset(CWordSearcher& searcher) {
-    m_edges.clear();
+    // A flow graph has few more edges than nodes; the table grows if it has more.
+    m_edges.Reset(2 * m_nodes.size());
     for (std::size_t from = 0; from < m_nodes.size(); ++from) {
         for (const Node* child : m_nodes[from].children) {
             EdgeAdded(from, static_cast<std::size_t>(child - m_nodes.data()));

@@ -1,16 +1,35 @@
 #include "analysis/LineIndex.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
-bool IsControl(const std::string& text, CWordSearcher& searcher) {
+bool HoldsControl(const std::string& text, CWordSearcher& searcher) {
     return searcher.Search(text, "if") || searcher.Search(text, "while") ||
            searcher.Search(text, "do") || searcher.Search(text, "switch");
 }
 
 std::int32_t BraceStep(const std::string& text, CWordSearcher& searcher) {
     return (searcher.Search(text, "{") ? 1 : 0) - (searcher.Search(text, "}") ? 1 : 0);
+}
+
+constexpr std::size_t kBits = 64;
+
+// The first set bit at or after `bit` in `words`, or `words.size() * 64` when none is.
+std::size_t FirstSetBit(const std::vector<std::uint64_t>& words, std::size_t bit) {
+    std::size_t word = bit / kBits;
+    if (word >= words.size()) {
+        return words.size() * kBits;
+    }
+    std::uint64_t rest = words[word] & (~std::uint64_t{0} << (bit % kBits));
+    while (rest == 0) {
+        if (++word == words.size()) {
+            return words.size() * kBits;
+        }
+        rest = words[word];
+    }
+    return word * kBits + static_cast<std::size_t>(std::countr_zero(rest));
 }
 
 }  // namespace
@@ -22,12 +41,13 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
         m_leaves *= 2;
     }
     m_tree.assign(2 * m_leaves, Range{});
-    m_controls.clear();
+    m_controls.assign(m_lineCount / kBits + 1, 0);
+    m_controlWords.assign(m_controls.size() / kBits + 1, 0);
     for (std::size_t line = 0; line < m_lineCount; ++line) {
         const std::int32_t step = BraceStep(lines[line], searcher);
         m_tree[m_leaves + line] = Range{step, std::min(step, 0)};
-        if (IsControl(lines[line], searcher)) {
-            m_controls.insert(m_controls.end(), line);
+        if (HoldsControl(lines[line], searcher)) {
+            SetControl(line, true);
         }
     }
     for (std::size_t node = m_leaves - 1; node > 0; --node) {
@@ -39,11 +59,7 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
 
 void CLineIndex::Update(std::size_t line, const std::string& text, CWordSearcher& searcher) {
     SetStep(line, BraceStep(text, searcher));
-    if (IsControl(text, searcher)) {
-        m_controls.insert(line);
-    } else {
-        m_controls.erase(line);
-    }
+    SetControl(line, HoldsControl(text, searcher));
 }
 
 void CLineIndex::SetStep(std::size_t line, std::int32_t step) {
@@ -56,11 +72,35 @@ void CLineIndex::SetStep(std::size_t line, std::int32_t step) {
     }
 }
 
+void CLineIndex::SetControl(std::size_t line, bool control) {
+    std::uint64_t& word = m_controls[line / kBits];
+    const std::uint64_t bit = std::uint64_t{1} << (line % kBits);
+    word = control ? word | bit : word & ~bit;
+    const std::size_t wordIndex = line / kBits;
+    std::uint64_t& summary = m_controlWords[wordIndex / kBits];
+    const std::uint64_t wordBit = std::uint64_t{1} << (wordIndex % kBits);
+    summary = word != 0 ? summary | wordBit : summary & ~wordBit;
+}
+
 std::size_t CLineIndex::ClosingBrace(std::size_t input) const {
     if (input + 1 >= m_lineCount) {
         return m_lineCount;
     }
+    // Most bodies close within a few lines: those lines' steps are summed one by one,
+    // and only a longer body is left to the tree.
+    constexpr std::size_t kNearLines = 32;
     std::int32_t running = 0;
+    const std::size_t near = std::min(m_lineCount, input + 1 + kNearLines);
+    for (std::size_t line = input + 1; line < near; ++line) {
+        running += Step(line);
+        if (running == -1) {
+            return line;
+        }
+    }
+    if (near == m_lineCount) {
+        return m_lineCount;
+    }
+    running = 0;
     const std::size_t found = FirstReaching(1, 0, m_leaves - 1, input + 1, running);
     return std::min(found, m_lineCount);
 }
@@ -89,6 +129,18 @@ std::size_t CLineIndex::FirstReaching(std::size_t node, std::size_t from, std::s
 }
 
 std::size_t CLineIndex::NextControl(std::size_t first) const {
-    const auto found = m_controls.lower_bound(first);
-    return found == m_controls.end() ? m_lineCount : *found;
+    if (first >= m_lineCount) {
+        return m_lineCount;
+    }
+    // Within the word of `first`; then the next word that holds any, by its summary bit.
+    const std::size_t word = first / kBits;
+    const std::uint64_t rest = m_controls[word] & (~std::uint64_t{0} << (first % kBits));
+    if (rest != 0) {
+        return word * kBits + static_cast<std::size_t>(std::countr_zero(rest));
+    }
+    const std::size_t next = FirstSetBit(m_controlWords, word + 1);
+    if (next >= m_controls.size()) {
+        return m_lineCount;
+    }
+    return next * kBits + static_cast<std::size_t>(std::countr_zero(m_controls[next]));
 }

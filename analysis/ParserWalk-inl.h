@@ -21,6 +21,11 @@ auto CParserOf<LineAnswers>::ParseStatement(Position input) -> Position {
     if (input >= End()) {
         return End();
     }
+    // The same four words as below: a line that holds none of them is passed over on
+    // the index's answer, without searching it four times.
+    if (!m_answers.IsControl(input)) {
+        return input;
+    }
     if (Holds(input, "if")) {
         return HasElse(input) ? ParseIfElse(input) : ParseIf(input);
     }

@@ -1,6 +1,6 @@
 // The linkers' answers from tables and caches, so that no question walks the list:
-// construct ends from CNodeIndex, edges from a flat hash table, and the links already made,
-// kept while no `indo` they read has been cleared since.
+// construct ends from CNodeIndex, edges from the children or a flat hash table, and the links
+// already made, kept while no `indo` they read has been cleared since.
 #pragma once
 
 #include <algorithm>
@@ -29,8 +29,17 @@ public:
         return m_index.NextBelow(node, level);
     }
 
-    bool HasEdge(std::size_t from, std::size_t to) const { return m_edges.Holds(from, to); }
-    void EdgeAdded(std::size_t from, std::size_t to) { m_edges.Add(from, to); }
+    // A node with few children is asked directly; one with many, through the table,
+    // which holds every edge of such nodes.
+    bool HasEdge(std::size_t from, std::size_t to) const {
+        const std::vector<Node*>& children = m_nodes[from].children;
+        if (children.size() <= kScannedChildren) {
+            return std::find(children.begin(), children.end(), &m_nodes[to]) != children.end();
+        }
+        return m_edges.Holds(from, to);
+    }
+    // Call once the edge is among the children of `from`.
+    void EdgeAdded(std::size_t from, std::size_t to);
 
     // The node's `indo`, noted as read by every link in progress.
     std::int32_t ReadIndo(std::size_t node) {
@@ -53,6 +62,10 @@ public:
     void FinishLink(const Link& link, std::size_t node, std::size_t resume);
 
 private:
+    static constexpr std::size_t kScannedChildren = 8;
+    // Puts every edge of `from` into the table.
+    void TableEdgesOf(std::size_t from);
+
     struct Linked {
         bool known = false;
         std::uint64_t time = 0;    // m_indoCleared.Now() when it was linked

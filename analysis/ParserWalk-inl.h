@@ -11,6 +11,9 @@ template <typename LineAnswers>
 void CParserOf<LineAnswers>::Parse(const std::string& text, std::int32_t length) {
     m_lines = CLinePreparation().Prepare(text, length, m_sourceLines);
     m_answers.Reset(m_lines, m_dictionary);
+    // Few texts give more nodes than lines; room made once spares moving the list as it
+    // grows, and pages never written cost nothing.
+    m_nodes->reserve(m_nodes->size() + m_lines.size() + 1);
     WalkTo(0, End());
     m_level = 0;
     AddNode("}", m_empty, End());

@@ -71,7 +71,7 @@ private:
     std::int32_t SourceLine(Position position) const {
         return m_sourceLines.empty() ? 0 : m_sourceLines[std::min(position, End() - 1)];
     }
-    bool Holds(Position position, const char* word);
+    bool Holds(Position position, std::string_view word);
     // Call after rewriting the line at `position` in place.
     void Reindex(Position position) { m_answers.Update(position, m_lines[position], m_dictionary); }
     // Drops everything up to and including the first `marker`, if the line holds one.

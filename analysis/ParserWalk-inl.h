@@ -127,7 +127,7 @@ void CParserOf<LineAnswers>::AddNode(std::string label, const std::string& word,
 }
 
 template <typename LineAnswers>
-bool CParserOf<LineAnswers>::Holds(Position position, const char* word) {
+bool CParserOf<LineAnswers>::Holds(Position position, std::string_view word) {
     // A line beyond the end holds no keyword.
     return position < End() && m_dictionary.Search(m_lines[position], word);
 }

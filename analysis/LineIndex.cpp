@@ -5,13 +5,41 @@
 
 namespace {
 
-bool HoldsControl(const std::string& text, CWordSearcher& searcher) {
-    return searcher.Search(text, "if") || searcher.Search(text, "while") ||
-           searcher.Search(text, "do") || searcher.Search(text, "switch");
+// The first letters of the words the index looks for, as one pass over the line finds
+// them: a word whose first letter the line lacks cannot be in it, so it is not searched.
+struct FirstLetters {
+    bool i = false;
+    bool w = false;
+    bool d = false;
+    bool s = false;
+    bool open = false;
+    bool close = false;
+};
+
+FirstLetters LettersOf(const std::string& text) {
+    FirstLetters letters;
+    for (const char c : text) {
+        letters.i = letters.i || c == 'i';
+        letters.w = letters.w || c == 'w';
+        letters.d = letters.d || c == 'd';
+        letters.s = letters.s || c == 's';
+        letters.open = letters.open || c == '{';
+        letters.close = letters.close || c == '}';
+    }
+    return letters;
 }
 
-std::int32_t BraceStep(const std::string& text, CWordSearcher& searcher) {
-    return (searcher.Search(text, "{") ? 1 : 0) - (searcher.Search(text, "}") ? 1 : 0);
+bool HoldsControl(const std::string& text, const FirstLetters& letters, CWordSearcher& searcher) {
+    return (letters.i && searcher.Search(text, "if")) ||
+           (letters.w && searcher.Search(text, "while")) ||
+           (letters.d && searcher.Search(text, "do")) ||
+           (letters.s && searcher.Search(text, "switch"));
+}
+
+std::int32_t BraceStep(const std::string& text, const FirstLetters& letters,
+                       CWordSearcher& searcher) {
+    return (letters.open && searcher.Search(text, "{") ? 1 : 0) -
+           (letters.close && searcher.Search(text, "}") ? 1 : 0);
 }
 
 constexpr std::size_t kBits = 64;
@@ -44,9 +72,10 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
     m_controls.assign(m_lineCount / kBits + 1, 0);
     m_controlWords.assign(m_controls.size() / kBits + 1, 0);
     for (std::size_t line = 0; line < m_lineCount; ++line) {
-        const std::int32_t step = BraceStep(lines[line], searcher);
+        const FirstLetters letters = LettersOf(lines[line]);
+        const std::int32_t step = BraceStep(lines[line], letters, searcher);
         m_tree[m_leaves + line] = Range{step, std::min(step, 0)};
-        if (HoldsControl(lines[line], searcher)) {
+        if (HoldsControl(lines[line], letters, searcher)) {
             SetControl(line, true);
         }
     }
@@ -58,8 +87,9 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
 }
 
 void CLineIndex::Update(std::size_t line, const std::string& text, CWordSearcher& searcher) {
-    SetStep(line, BraceStep(text, searcher));
-    SetControl(line, HoldsControl(text, searcher));
+    const FirstLetters letters = LettersOf(text);
+    SetStep(line, BraceStep(text, letters, searcher));
+    SetControl(line, HoldsControl(text, letters, searcher));
 }
 
 void CLineIndex::SetStep(std::size_t line, std::int32_t step) {

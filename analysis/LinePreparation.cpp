@@ -53,9 +53,17 @@ std::vector<std::string> CLinePreparation::Prepare(const std::string& text, std:
         start = newline + 1;
         ++number;
         remaining = line.size() >= remaining ? 0 : remaining - (line.size() + 1);
-        StripComments(line);
+        // A line without '/' or '#', outside a comment, holds nothing that the comment
+        // and hash steps would cut: only its blanks and line end are trimmed.
+        const bool marked = m_inComment || std::any_of(line.begin(), line.end(),
+                                                       [](char c) { return c == '/' || c == '#'; });
+        if (marked) {
+            StripComments(line);
+        }
         TrimLine(line);
-        CutAtHash(line);
+        if (marked) {
+            CutAtHash(line);
+        }
         if (!line.empty()) {
             lines.push_back(std::move(line));
             sourceLines.push_back(number);

@@ -46,7 +46,11 @@ std::size_t CWordSearcher::FindFirst(const std::string& text, std::string_view w
     const char* const data = text.data();
     const std::size_t last = text.size() - word.size();
     for (std::size_t position = 0; position <= last; ++position) {
-        if (data[position] == word[0] && std::string_view(data + position, word.size()) == word) {
+        std::size_t matched = 0;
+        while (matched < word.size() && data[position + matched] == word[matched]) {
+            ++matched;
+        }
+        if (matched == word.size()) {
             return position;
         }
     }

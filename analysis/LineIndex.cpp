@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace {
 
@@ -42,22 +43,21 @@ std::int32_t BraceStep(const std::string& text, const FirstLetters& letters,
            (letters.close && searcher.Search(text, "}") ? 1 : 0);
 }
 
-constexpr std::size_t kBits = 64;
-
 // The first set bit at or after `bit` in `words`, or `words.size() * 64` when none is.
 std::size_t FirstSetBit(const std::vector<std::uint64_t>& words, std::size_t bit) {
-    std::size_t word = bit / kBits;
+    constexpr std::size_t kWordBits = std::numeric_limits<std::uint64_t>::digits;
+    std::size_t word = bit / kWordBits;
     if (word >= words.size()) {
-        return words.size() * kBits;
+        return words.size() * kWordBits;
     }
-    std::uint64_t rest = words[word] & (~std::uint64_t{0} << (bit % kBits));
+    std::uint64_t rest = words[word] & (~std::uint64_t{0} << (bit % kWordBits));
     while (rest == 0) {
         if (++word == words.size()) {
-            return words.size() * kBits;
+            return words.size() * kWordBits;
         }
         rest = words[word];
     }
-    return word * kBits + static_cast<std::size_t>(std::countr_zero(rest));
+    return word * kWordBits + static_cast<std::size_t>(std::countr_zero(rest));
 }
 
 }  // namespace
@@ -69,8 +69,8 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
         m_leaves *= 2;
     }
     m_tree.assign(2 * m_leaves, Range{});
-    m_controls.assign(m_lineCount / kBits + 1, 0);
-    m_controlWords.assign(m_controls.size() / kBits + 1, 0);
+    m_controls.assign(m_lineCount / kLinesPerWord + 1, 0);
+    m_controlWords.assign(m_controls.size() / kLinesPerWord + 1, 0);
     for (std::size_t line = 0; line < m_lineCount; ++line) {
         const FirstLetters letters = LettersOf(lines[line]);
         const std::int32_t step = BraceStep(lines[line], letters, searcher);
@@ -103,12 +103,12 @@ void CLineIndex::SetStep(std::size_t line, std::int32_t step) {
 }
 
 void CLineIndex::SetControl(std::size_t line, bool control) {
-    std::uint64_t& word = m_controls[line / kBits];
-    const std::uint64_t bit = std::uint64_t{1} << (line % kBits);
+    std::uint64_t& word = m_controls[line / kLinesPerWord];
+    const std::uint64_t bit = std::uint64_t{1} << (line % kLinesPerWord);
     word = control ? word | bit : word & ~bit;
-    const std::size_t wordIndex = line / kBits;
-    std::uint64_t& summary = m_controlWords[wordIndex / kBits];
-    const std::uint64_t wordBit = std::uint64_t{1} << (wordIndex % kBits);
+    const std::size_t wordIndex = line / kLinesPerWord;
+    std::uint64_t& summary = m_controlWords[wordIndex / kLinesPerWord];
+    const std::uint64_t wordBit = std::uint64_t{1} << (wordIndex % kLinesPerWord);
     summary = word != 0 ? summary | wordBit : summary & ~wordBit;
 }
 
@@ -163,14 +163,14 @@ std::size_t CLineIndex::NextControl(std::size_t first) const {
         return m_lineCount;
     }
     // Within the word of `first`; then the next word that holds any, by its summary bit.
-    const std::size_t word = first / kBits;
-    const std::uint64_t rest = m_controls[word] & (~std::uint64_t{0} << (first % kBits));
+    const std::size_t word = first / kLinesPerWord;
+    const std::uint64_t rest = m_controls[word] & (~std::uint64_t{0} << (first % kLinesPerWord));
     if (rest != 0) {
-        return word * kBits + static_cast<std::size_t>(std::countr_zero(rest));
+        return word * kLinesPerWord + static_cast<std::size_t>(std::countr_zero(rest));
     }
     const std::size_t next = FirstSetBit(m_controlWords, word + 1);
     if (next >= m_controls.size()) {
         return m_lineCount;
     }
-    return next * kBits + static_cast<std::size_t>(std::countr_zero(m_controls[next]));
+    return next * kLinesPerWord + static_cast<std::size_t>(std::countr_zero(m_controls[next]));
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,13 @@ public:
     }
     // The line holds if, while, do or switch.
     bool IsControl(std::size_t line) const {
-        return line < m_lineCount && (m_controls[line / 64] >> (line % 64) & 1) != 0;
+        return line < m_lineCount &&
+               (m_controls[line / kLinesPerWord] >> (line % kLinesPerWord) & 1) != 0;
     }
 
 private:
+    static constexpr std::size_t kLinesPerWord = std::numeric_limits<std::uint64_t>::digits;
+
     // A segment tree over each line's brace step (+1, 0 or -1): every node keeps the
     // sum of its range and the lowest running sum within it.
     struct Range {

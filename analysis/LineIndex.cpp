@@ -1,16 +1,63 @@
 #include "analysis/LineIndex.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 
 namespace {
 
-bool IsControl(const std::string& text, CWordSearcher& searcher) {
-    return searcher.Search(text, "if") || searcher.Search(text, "while") ||
-           searcher.Search(text, "do") || searcher.Search(text, "switch");
+// The first letters of the words the index looks for, as one pass over the line finds
+// them: a word whose first letter the line lacks cannot be in it, so it is not searched.
+struct FirstLetters {
+    bool i = false;
+    bool w = false;
+    bool d = false;
+    bool s = false;
+    bool open = false;
+    bool close = false;
+};
+
+FirstLetters LettersOf(const std::string& text) {
+    FirstLetters letters;
+    for (const char c : text) {
+        letters.i = letters.i || c == 'i';
+        letters.w = letters.w || c == 'w';
+        letters.d = letters.d || c == 'd';
+        letters.s = letters.s || c == 's';
+        letters.open = letters.open || c == '{';
+        letters.close = letters.close || c == '}';
+    }
+    return letters;
 }
 
-std::int32_t BraceStep(const std::string& text, CWordSearcher& searcher) {
-    return (searcher.Search(text, "{") ? 1 : 0) - (searcher.Search(text, "}") ? 1 : 0);
+bool HoldsControl(const std::string& text, const FirstLetters& letters, CWordSearcher& searcher) {
+    return (letters.i && searcher.Search(text, "if")) ||
+           (letters.w && searcher.Search(text, "while")) ||
+           (letters.d && searcher.Search(text, "do")) ||
+           (letters.s && searcher.Search(text, "switch"));
+}
+
+std::int32_t BraceStep(const std::string& text, const FirstLetters& letters,
+                       CWordSearcher& searcher) {
+    return (letters.open && searcher.Search(text, "{") ? 1 : 0) -
+           (letters.close && searcher.Search(text, "}") ? 1 : 0);
+}
+
+// The first set bit at or after `bit` in `words`, or `words.size() * 64` when none is.
+std::size_t FirstSetBit(const std::vector<std::uint64_t>& words, std::size_t bit) {
+    constexpr std::size_t kWordBits = std::numeric_limits<std::uint64_t>::digits;
+    std::size_t word = bit / kWordBits;
+    if (word >= words.size()) {
+        return words.size() * kWordBits;
+    }
+    std::uint64_t rest = words[word] & (~std::uint64_t{0} << (bit % kWordBits));
+    while (rest == 0) {
+        if (++word == words.size()) {
+            return words.size() * kWordBits;
+        }
+        rest = words[word];
+    }
+    return word * kWordBits + static_cast<std::size_t>(std::countr_zero(rest));
 }
 
 }  // namespace
@@ -22,12 +69,14 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
         m_leaves *= 2;
     }
     m_tree.assign(2 * m_leaves, Range{});
-    m_controls.clear();
+    m_controls.assign(m_lineCount / kLinesPerWord + 1, 0);
+    m_controlWords.assign(m_controls.size() / kLinesPerWord + 1, 0);
     for (std::size_t line = 0; line < m_lineCount; ++line) {
-        const std::int32_t step = BraceStep(lines[line], searcher);
+        const FirstLetters letters = LettersOf(lines[line]);
+        const std::int32_t step = BraceStep(lines[line], letters, searcher);
         m_tree[m_leaves + line] = Range{step, std::min(step, 0)};
-        if (IsControl(lines[line], searcher)) {
-            m_controls.insert(m_controls.end(), line);
+        if (HoldsControl(lines[line], letters, searcher)) {
+            SetControl(line, true);
         }
     }
     for (std::size_t node = m_leaves - 1; node > 0; --node) {
@@ -38,12 +87,9 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
 }
 
 void CLineIndex::Update(std::size_t line, const std::string& text, CWordSearcher& searcher) {
-    SetStep(line, BraceStep(text, searcher));
-    if (IsControl(text, searcher)) {
-        m_controls.insert(line);
-    } else {
-        m_controls.erase(line);
-    }
+    const FirstLetters letters = LettersOf(text);
+    SetStep(line, BraceStep(text, letters, searcher));
+    SetControl(line, HoldsControl(text, letters, searcher));
 }
 
 void CLineIndex::SetStep(std::size_t line, std::int32_t step) {
@@ -56,11 +102,35 @@ void CLineIndex::SetStep(std::size_t line, std::int32_t step) {
     }
 }
 
+void CLineIndex::SetControl(std::size_t line, bool control) {
+    std::uint64_t& word = m_controls[line / kLinesPerWord];
+    const std::uint64_t bit = std::uint64_t{1} << (line % kLinesPerWord);
+    word = control ? word | bit : word & ~bit;
+    const std::size_t wordIndex = line / kLinesPerWord;
+    std::uint64_t& summary = m_controlWords[wordIndex / kLinesPerWord];
+    const std::uint64_t wordBit = std::uint64_t{1} << (wordIndex % kLinesPerWord);
+    summary = word != 0 ? summary | wordBit : summary & ~wordBit;
+}
+
 std::size_t CLineIndex::ClosingBrace(std::size_t input) const {
     if (input + 1 >= m_lineCount) {
         return m_lineCount;
     }
+    // Most bodies close within a few lines: those lines' steps are summed one by one,
+    // and only a longer body is left to the tree.
+    constexpr std::size_t kNearLines = 32;
     std::int32_t running = 0;
+    const std::size_t near = std::min(m_lineCount, input + 1 + kNearLines);
+    for (std::size_t line = input + 1; line < near; ++line) {
+        running += Step(line);
+        if (running == -1) {
+            return line;
+        }
+    }
+    if (near == m_lineCount) {
+        return m_lineCount;
+    }
+    running = 0;
     const std::size_t found = FirstReaching(1, 0, m_leaves - 1, input + 1, running);
     return std::min(found, m_lineCount);
 }
@@ -89,6 +159,18 @@ std::size_t CLineIndex::FirstReaching(std::size_t node, std::size_t from, std::s
 }
 
 std::size_t CLineIndex::NextControl(std::size_t first) const {
-    const auto found = m_controls.lower_bound(first);
-    return found == m_controls.end() ? m_lineCount : *found;
+    if (first >= m_lineCount) {
+        return m_lineCount;
+    }
+    // Within the word of `first`; then the next word that holds any, by its summary bit.
+    const std::size_t word = first / kLinesPerWord;
+    const std::uint64_t rest = m_controls[word] & (~std::uint64_t{0} << (first % kLinesPerWord));
+    if (rest != 0) {
+        return word * kLinesPerWord + static_cast<std::size_t>(std::countr_zero(rest));
+    }
+    const std::size_t next = FirstSetBit(m_controlWords, word + 1);
+    if (next >= m_controls.size()) {
+        return m_lineCount;
+    }
+    return next * kLinesPerWord + static_cast<std::size_t>(std::countr_zero(m_controls[next]));
 }

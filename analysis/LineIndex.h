@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,8 +29,15 @@ public:
     bool IsPlainBlock(std::size_t first, std::size_t last) const {
         return NextControl(first) >= last;
     }
+    // The line holds if, while, do or switch.
+    bool IsControl(std::size_t line) const {
+        return line < m_lineCount &&
+               (m_controls[line / kLinesPerWord] >> (line % kLinesPerWord) & 1) != 0;
+    }
 
 private:
+    static constexpr std::size_t kLinesPerWord = std::numeric_limits<std::uint64_t>::digits;
+
     // A segment tree over each line's brace step (+1, 0 or -1): every node keeps the
     // sum of its range and the lowest running sum within it.
     struct Range {
@@ -38,11 +45,16 @@ private:
         std::int32_t lowest = 0;
     };
     void SetStep(std::size_t line, std::int32_t step);
+    std::int32_t Step(std::size_t line) const { return m_tree[m_leaves + line].sum; }
     std::size_t FirstReaching(std::size_t node, std::size_t from, std::size_t to, std::size_t start,
                               std::int32_t& running) const;
+    void SetControl(std::size_t line, bool control);
 
     std::size_t m_lineCount = 0;
     std::size_t m_leaves = 1;
     std::vector<Range> m_tree;
-    std::set<std::size_t> m_controls;
+    // The control lines as bits, 64 lines to a word, and above them a bit per word that
+    // holds any, so that the next control is found in a few word steps.
+    std::vector<std::uint64_t> m_controls;
+    std::vector<std::uint64_t> m_controlWords;
 };

@@ -1,7 +1,7 @@
 #include "analysis/LinePreparation.h"
 
 #include <algorithm>
-#include <sstream>
+#include <utility>
 
 namespace {
 
@@ -42,24 +42,30 @@ std::vector<std::string> CLinePreparation::Prepare(const std::string& text, std:
                                                    std::vector<std::int32_t>& sourceLines) {
     // The length bounds the reading: no byte beyond it becomes part of a line.
     std::size_t remaining = length > 0 ? static_cast<std::size_t>(length) : 0;
-    std::istringstream stream(text);
     std::vector<std::string> lines;
-    std::string line;
     sourceLines.clear();
     std::int32_t number = 0;
-    while (remaining > 0 && std::getline(stream, line)) {
+    // Lines as getline splits them: at each newline, the last one without; a text that
+    // ends in a newline has no empty line after it.
+    for (std::size_t start = 0; remaining > 0 && start < text.size();) {
+        const std::size_t newline = std::min(text.find('\n', start), text.size());
+        std::string line(text, start, std::min(newline - start, remaining));
+        start = newline + 1;
         ++number;
-        if (line.size() >= remaining) {
-            line.resize(remaining);
-            remaining = 0;
-        } else {
-            remaining -= line.size() + 1;
+        remaining = line.size() >= remaining ? 0 : remaining - (line.size() + 1);
+        // A line without '/' or '#', outside a comment, holds nothing that the comment
+        // and hash steps would cut: only its blanks and line end are trimmed.
+        const bool marked = m_inComment || std::any_of(line.begin(), line.end(),
+                                                       [](char c) { return c == '/' || c == '#'; });
+        if (marked) {
+            StripComments(line);
         }
-        StripComments(line);
         TrimLine(line);
-        CutAtHash(line);
+        if (marked) {
+            CutAtHash(line);
+        }
         if (!line.empty()) {
-            lines.push_back(line);
+            lines.push_back(std::move(line));
             sourceLines.push_back(number);
         }
     }

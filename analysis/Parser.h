@@ -12,6 +12,7 @@
 //   void Update(std::size_t line, const std::string& text, CWordSearcher& searcher);
 //   std::size_t ClosingBrace(std::size_t input) const;
 //   bool IsPlainBlock(std::size_t first, std::size_t last) const;
+//   bool IsControl(std::size_t line) const;
 // as CLineIndex describes them. Reset sees the list the steps then rewrite in place.
 #pragma once
 
@@ -70,7 +71,7 @@ private:
     std::int32_t SourceLine(Position position) const {
         return m_sourceLines.empty() ? 0 : m_sourceLines[std::min(position, End() - 1)];
     }
-    bool Holds(Position position, const char* word);
+    bool Holds(Position position, std::string_view word);
     // Call after rewriting the line at `position` in place.
     void Reindex(Position position) { m_answers.Update(position, m_lines[position], m_dictionary); }
     // Drops everything up to and including the first `marker`, if the line holds one.

@@ -11,6 +11,9 @@ template <typename LineAnswers>
 void CParserOf<LineAnswers>::Parse(const std::string& text, std::int32_t length) {
     m_lines = CLinePreparation().Prepare(text, length, m_sourceLines);
     m_answers.Reset(m_lines, m_dictionary);
+    // Few texts give more nodes than lines; room made once spares moving the list as it
+    // grows, and pages never written cost nothing.
+    m_nodes->reserve(m_nodes->size() + m_lines.size() + 1);
     WalkTo(0, End());
     m_level = 0;
     AddNode("}", m_empty, End());
@@ -20,6 +23,11 @@ template <typename LineAnswers>
 auto CParserOf<LineAnswers>::ParseStatement(Position input) -> Position {
     if (input >= End()) {
         return End();
+    }
+    // The same four words as below: a line that holds none of them is passed over on
+    // the index's answer, without searching it four times.
+    if (!m_answers.IsControl(input)) {
+        return input;
     }
     if (Holds(input, "if")) {
         return HasElse(input) ? ParseIfElse(input) : ParseIf(input);
@@ -119,7 +127,7 @@ void CParserOf<LineAnswers>::AddNode(std::string label, const std::string& word,
 }
 
 template <typename LineAnswers>
-bool CParserOf<LineAnswers>::Holds(Position position, const char* word) {
+bool CParserOf<LineAnswers>::Holds(Position position, std::string_view word) {
     // A line beyond the end holds no keyword.
     return position < End() && m_dictionary.Search(m_lines[position], word);
 }

@@ -14,14 +14,14 @@ bool IsMark(std::string_view word) {
 
 }  // namespace
 
-bool CWordSearcher::Search(const std::string& text, const char* word) {
+bool CWordSearcher::Search(const std::string& text, std::string_view word) {
     if (text.empty()) {
         return false;
     }
     m_text = &text;
     m_textLength = text.size();
     m_word = word;
-    m_position = text.find(m_word);
+    m_position = FindFirst(text, m_word);
     if (m_position == std::string::npos) {
         return false;
     }
@@ -32,6 +32,29 @@ bool CWordSearcher::Search(const std::string& text, const char* word) {
         return true;
     }
     return IsWholeWord();
+}
+
+// What text.find(word) gives, by a plain loop: lines are a few dozen bytes, shorter
+// than the library's search takes to set up.
+std::size_t CWordSearcher::FindFirst(const std::string& text, std::string_view word) {
+    if (word.size() > text.size()) {
+        return std::string::npos;
+    }
+    if (word.empty()) {
+        return 0;
+    }
+    const char* const data = text.data();
+    const std::size_t last = text.size() - word.size();
+    for (std::size_t position = 0; position <= last; ++position) {
+        std::size_t matched = 0;
+        while (matched < word.size() && data[position + matched] == word[matched]) {
+            ++matched;
+        }
+        if (matched == word.size()) {
+            return position;
+        }
+    }
+    return std::string::npos;
 }
 
 bool CWordSearcher::IsInQuotes() const {

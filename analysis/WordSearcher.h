@@ -11,11 +11,13 @@
 // The marks "//", "/*" and ";" skip the whole-word test.
 class CWordSearcher {
 public:
-    bool Search(const std::string& text, const char* word);
+    // A literal word is measured where it is written, not on every call.
+    bool Search(const std::string& text, std::string_view word);
 
 private:
     bool IsInQuotes() const;
     bool IsWholeWord() const;
+    static std::size_t FindFirst(const std::string& text, std::string_view word);
     static bool IsDelimiter(char c);
 
     // The search in progress; overwritten by every call.

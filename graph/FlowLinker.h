@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "analysis/Node.h"
 #include "analysis/WordSearcher.h"
@@ -51,7 +52,7 @@ private:
     static constexpr Position kNoStop = std::numeric_limits<Position>::max();
 
     Position End() const { return m_nodes.Count(); }
-    bool LabelHolds(Position node, const char* word) {
+    bool LabelHolds(Position node, std::string_view word) {
         return m_dictionary.Search(m_nodes.Label(node), word);
     }
     void AddEdge(Position from, Position to);

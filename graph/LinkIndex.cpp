@@ -1,10 +1,11 @@
 #include "graph/LinkIndex.h"
 
 void CLinkIndex::Reset(CWordSearcher& searcher) {
-    m_edges.clear();
+    // Only switches with many cases put their edges there; the table grows as needed.
+    m_edges.Reset(64);
     for (std::size_t from = 0; from < m_nodes.size(); ++from) {
-        for (const Node* child : m_nodes[from].children) {
-            EdgeAdded(from, static_cast<std::size_t>(child - m_nodes.data()));
+        if (m_nodes[from].children.size() > kScannedChildren) {
+            TableEdgesOf(from);
         }
     }
     m_linked.assign(m_nodes.size(), Linked{});
@@ -12,6 +13,21 @@ void CLinkIndex::Reset(CWordSearcher& searcher) {
     m_pendingIndo.Reset(m_nodes);
     m_index.Reset(m_nodes, searcher);
     m_lastIndoRead = 0;
+}
+
+void CLinkIndex::EdgeAdded(std::size_t from, std::size_t to) {
+    const std::size_t children = m_nodes[from].children.size();
+    if (children == kScannedChildren + 1) {
+        TableEdgesOf(from);
+    } else if (children > kScannedChildren + 1) {
+        m_edges.Add(from, to);
+    }
+}
+
+void CLinkIndex::TableEdgesOf(std::size_t from) {
+    for (const Node* child : m_nodes[from].children) {
+        m_edges.Add(from, static_cast<std::size_t>(child - m_nodes.data()));
+    }
 }
 
 void CLinkIndex::ClearIndo(std::size_t first, std::size_t stop) {

@@ -1,16 +1,16 @@
 // The linkers' answers from tables and caches, so that no question walks the list:
-// construct ends from CNodeIndex, edges from a hash set, and the links already made,
-// kept while no `indo` they read has been cleared since.
+// construct ends from CNodeIndex, edges from the children or a flat hash table, and the links
+// already made, kept while no `indo` they read has been cleared since.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "analysis/Node.h"
 #include "analysis/WordSearcher.h"
+#include "graph/EdgeSet.h"
 #include "graph/LatestChange.h"
 #include "graph/NodeIndex.h"
 #include "graph/PendingIndo.h"
@@ -29,10 +29,17 @@ public:
         return m_index.NextBelow(node, level);
     }
 
+    // A node with few children is asked directly; one with many, through the table,
+    // which holds every edge of such nodes.
     bool HasEdge(std::size_t from, std::size_t to) const {
-        return m_edges.count(EdgeKey(from, to)) != 0;
+        const std::vector<Node*>& children = m_nodes[from].children;
+        if (children.size() <= kScannedChildren) {
+            return std::find(children.begin(), children.end(), &m_nodes[to]) != children.end();
+        }
+        return m_edges.Holds(from, to);
     }
-    void EdgeAdded(std::size_t from, std::size_t to) { m_edges.insert(EdgeKey(from, to)); }
+    // Call once the edge is among the children of `from`.
+    void EdgeAdded(std::size_t from, std::size_t to);
 
     // The node's `indo`, noted as read by every link in progress.
     std::int32_t ReadIndo(std::size_t node) {
@@ -55,9 +62,9 @@ public:
     void FinishLink(const Link& link, std::size_t node, std::size_t resume);
 
 private:
-    static std::uint64_t EdgeKey(std::size_t from, std::size_t to) {
-        return static_cast<std::uint64_t>(from) << 32 | to;
-    }
+    static constexpr std::size_t kScannedChildren = 8;
+    // Puts every edge of `from` into the table.
+    void TableEdgesOf(std::size_t from);
 
     struct Linked {
         bool known = false;
@@ -69,7 +76,7 @@ private:
     NodeList& m_nodes;
     CNodeIndex m_index;
     // Every edge in the list, so that a node with many children is not searched.
-    std::unordered_set<std::uint64_t> m_edges;
+    CEdgeSet m_edges;
     std::vector<Linked> m_linked;
     CLatestChange m_indoCleared;
     CPendingIndo m_pendingIndo;

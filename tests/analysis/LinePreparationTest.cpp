@@ -2,10 +2,12 @@
 // construct but if, so no construct step rewrites a line after preparation.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "analysis/LinePreparation.h"
 #include "tests/support/AnalysisFixtures.h"
 
 namespace {
@@ -76,6 +78,51 @@ const LinesRow kRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, LinePreparationTest, ::testing::ValuesIn(kRows),
+                         fixtures::RowName());
+
+// The length bounds what is read, counting each line's newline as one byte, and each
+// prepared line keeps the number of the text's line it came from.
+struct BoundRow {
+    const char* name;
+    std::string text;
+    std::int32_t length;
+    std::vector<std::string> lines;
+    std::vector<std::int32_t> sourceLines;
+};
+
+void PrintTo(const BoundRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LinePreparationBoundTest : public ::testing::TestWithParam<BoundRow> {};
+
+TEST_P(LinePreparationBoundTest, ReadsOnlyTheLengthAndNumbersTheLines) {
+    const BoundRow& row = GetParam();
+    std::vector<std::int32_t> sourceLines{99};
+    const std::vector<std::string> got =
+        CLinePreparation().Prepare(row.text, row.length, sourceLines);
+    EXPECT_EQ(row.lines, got);
+    EXPECT_EQ(row.sourceLines, sourceLines);
+}
+
+const BoundRow kBoundRows[] = {
+    {"WholeText", "a;\nb;", 5, {"a;", "b;"}, {1, 2}},
+    {"LengthBeyondTheText", "a;\nb;\n", 100, {"a;", "b;"}, {1, 2}},
+    {"CutInsideTheSecondLine", "abc;\ndef;\n", 7, {"abc;", "de"}, {1, 2}},
+    {"EndsAtTheFirstLineEnd", "abc;\ndef;", 4, {"abc;"}, {1}},
+    {"EndsOnTheNewline", "abc;\ndef;", 5, {"abc;"}, {1}},
+    {"OneByteOfTheSecondLine", "abc;\ndef;", 6, {"abc;", "d"}, {1, 2}},
+    {"ZeroLength", "a;", 0, {}, {}},
+    {"NegativeLength", "a;", -3, {}, {}},
+    {"DroppedLinesStillCount", "a;\n\n// c\n#if X\nb;\n", 20, {"a;", "b;"}, {1, 5}},
+    {"NulBytesStayInTheLine",
+     std::string("a\0b;\nc;", 7),
+     7,
+     {std::string("a\0b;", 4), "c;"},
+     {1, 2}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, LinePreparationBoundTest, ::testing::ValuesIn(kBoundRows),
                          fixtures::RowName());
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole-word keyword search on one prepared line.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "analysis/WordSearcher.h"
@@ -65,6 +66,25 @@ TEST(WordSearcherTest, AnswersEveryRowWithOneSearcher) {
     for (const SearchRow& row : rows) {
         EXPECT_EQ(row.found, searcher.Search(row.text, row.word))
             << "text " << ::testing::PrintToString(row.text) << ", word \"" << row.word << "\"";
+    }
+}
+
+// The marks skip the whole-word test, so without quotes their answer is whether the text
+// holds them anywhere: overlapping and partial starts, at either end, on random texts.
+TEST(WordSearcherTest, MarksAreFoundWhereverTheTextHoldsThem) {
+    const char* const marks[] = {"//", "/*", ";"};
+    const char alphabet[] = {'/', '*', ';', 'a'};
+    std::mt19937 random(5);
+    CWordSearcher searcher;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(random() % 9, ' ');
+        for (char& c : text) {
+            c = alphabet[random() % sizeof alphabet];
+        }
+        for (const char* mark : marks) {
+            ASSERT_EQ(text.find(mark) != std::string::npos, searcher.Search(text, mark))
+                << "text \"" << text << "\", mark \"" << mark << "\"";
+        }
     }
 }
 

@@ -144,4 +144,25 @@ TEST_F(GraphPreparatorTest, EmptyListGivesEmptyDumps) {
     EXPECT_EQ("", TreeDump());
 }
 
+// The space check trusts the counted sizes: they must be the bytes written, before and
+// after the build, on levels of one and of two digits and with repeated indentation.
+TEST_F(GraphPreparatorTest, CountedSizesAreTheBytesWritten) {
+    std::string text;
+    for (int level = 0; level < 12; ++level) {
+        text += level % 2 == 0 ? "if (a)\n{\nx;\n" : "while (b)\n{\n";
+    }
+    text += "switch (c)\n{\ncase 1:\ny;\nbreak;\n}\n";
+    for (int level = 0; level < 12; ++level) {
+        text += "}\n";
+    }
+    fixtures::ParseText(text);
+    const CGraphPreparator preparator;
+    EXPECT_EQ(NodeDump().size(), preparator.NodesSize());
+    EXPECT_EQ(TreeDump().size(), preparator.TreeSize());
+    fixtures::BuildGraph();
+    EXPECT_EQ(NodeDump().size(), preparator.NodesSize());
+    EXPECT_EQ(TreeDump().size(), preparator.TreeSize());
+    EXPECT_NE(std::string::npos, TreeDump().find("\n11\t\t\t\t\t\t\t\t\t\t\tlabel "));
+}
+
 }  // namespace

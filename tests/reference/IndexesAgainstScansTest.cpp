@@ -43,10 +43,17 @@ TEST(IndexesAgainstScans, LineIndexAsLinesAreRewritten) {
                            "while (b) {", "",  "do",     "switch (c)", "} x;", "\"{\" y;"};
     CRandom random(7);
     CWordSearcher searcher;
-    for (int round = 0; round < 40; ++round) {
-        std::vector<std::string> lines(random.Below(60, 1));
+    for (int round = 0; round < 80; ++round) {
+        // Half the rounds are long and mostly plain, so that bodies close far away and
+        // controls lie tens or thousands of lines apart.
+        const bool sparse = round % 2 == 1;
+        const std::size_t plainOdds = round % 4 == 1 ? 40 : 3000;
+        const auto pick = [&]() -> const char* {
+            return sparse && random.Below(plainOdds) != 0 ? "x;" : random.Pick(texts);
+        };
+        std::vector<std::string> lines(random.Below(sparse ? 6000 : 60, 1));
         for (std::string& line : lines) {
-            line = random.Pick(texts);
+            line = pick();
         }
         CLineIndex index;
         reference::CScannedLines scans;
@@ -55,7 +62,7 @@ TEST(IndexesAgainstScans, LineIndexAsLinesAreRewritten) {
         for (int operation = 0; operation < 100; ++operation) {
             const std::size_t line = random.Below(lines.size() - 1);
             if (random.Below(2) == 0) {
-                lines[line] = random.Pick(texts);
+                lines[line] = pick();
                 index.Update(line, lines[line], searcher);
                 continue;
             }
@@ -63,6 +70,7 @@ TEST(IndexesAgainstScans, LineIndexAsLinesAreRewritten) {
             ASSERT_EQ(scans.ClosingBrace(line), index.ClosingBrace(line)) << "from " << line;
             ASSERT_EQ(scans.IsPlainBlock(line, last), index.IsPlainBlock(line, last))
                 << line << " to " << last;
+            ASSERT_EQ(scans.IsControl(line), index.IsControl(line)) << "at " << line;
         }
     }
 }

@@ -35,12 +35,16 @@ public:
     bool IsPlainBlock(std::size_t first, std::size_t last) const {
         for (std::size_t position = first; position < last && position < m_lines->size();
              ++position) {
-            if (Holds(position, "if") || Holds(position, "while") || Holds(position, "do") ||
-                Holds(position, "switch")) {
+            if (IsControl(position)) {
                 return false;
             }
         }
         return true;
+    }
+
+    bool IsControl(std::size_t line) const {
+        return line < m_lines->size() && (Holds(line, "if") || Holds(line, "while") ||
+                                          Holds(line, "do") || Holds(line, "switch"));
     }
 
 private:

@@ -1,7 +1,9 @@
 #include "analysis/LineIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -17,17 +19,28 @@ struct FirstLetters {
     bool close = false;
 };
 
+enum LetterBit : std::uint8_t { kI = 1, kW = 2, kD = 4, kS = 8, kOpen = 16, kClose = 32 };
+
+// Each byte's bit among the first letters; 0 for every other byte. One table load per
+// byte costs less than six comparisons.
+constexpr std::array<std::uint8_t, 256> kLetterBits = [] {
+    std::array<std::uint8_t, 256> bits{};
+    bits['i'] = kI;
+    bits['w'] = kW;
+    bits['d'] = kD;
+    bits['s'] = kS;
+    bits['{'] = kOpen;
+    bits['}'] = kClose;
+    return bits;
+}();
+
 FirstLetters LettersOf(const std::string& text) {
-    FirstLetters letters;
+    unsigned found = 0;
     for (const char c : text) {
-        letters.i = letters.i || c == 'i';
-        letters.w = letters.w || c == 'w';
-        letters.d = letters.d || c == 'd';
-        letters.s = letters.s || c == 's';
-        letters.open = letters.open || c == '{';
-        letters.close = letters.close || c == '}';
+        found |= kLetterBits[static_cast<unsigned char>(c)];
     }
-    return letters;
+    return FirstLetters{(found & kI) != 0, (found & kW) != 0,    (found & kD) != 0,
+                        (found & kS) != 0, (found & kOpen) != 0, (found & kClose) != 0};
 }
 
 bool HoldsControl(const std::string& text, const FirstLetters& letters, CWordSearcher& searcher) {

@@ -1,12 +1,12 @@
 #include "cli/ReportRun.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "cli/DotDrawer.h"
@@ -63,16 +63,17 @@ private:
     std::chrono::steady_clock::time_point m_start;
 };
 
-// Half the stack of a worker thread: threads take the soft RLIMIT_STACK as their stack
-// when it is finite (pthread_create(3)). A walk that needs no more runs on the worker's
-// own stack, which spares the check of the stack left for each of thousands of functions.
-std::size_t WorkerStackBudget() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
-        return 0;
-    }
-    return static_cast<std::size_t>(limit.rlim_cur / 2);
-}
+// Each worker's stack: enough for the walks of a function of 8,000 lines (WalkStackFor) in
+// its lower half, mapped without reserving memory, so that only what the deepest function
+// touches is used. Walks that need more run on a stack of their own, which costs a thread
+// and a mapping.
+constexpr std::size_t kWorkerStack = std::size_t{256} << 20;
+
+// What the walks may take of the calling worker's stack without a thread of their own:
+// half of the stack its loop runs on, which leaves the rest to the frames above the walk.
+// Known once, it spares the check of the stack left for each of thousands of functions;
+// 0 on a worker without that stack, whose walks ask platform::RunWithStack each time.
+thread_local std::size_t t_walkBudget = 0;
 
 // Reports `found` through `writer`, telling the skipped files on standard error; the
 // summary counts the paths that could not be searched as skipped files.
@@ -164,10 +165,25 @@ int RunReport(const ReportOptions& options) {
     settings.thresholds = options.thresholds;
     settings.workers =
         options.jobs != 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
-    settings.runWithStack = [budget = WorkerStackBudget()](std::string_view text,
-                                                           const std::function<void()>& walk) {
+    settings.runWorker = [](const std::function<void()>& loop) {
+        bool started = false;
+        try {
+            platform::RunWithStack(kWorkerStack, [&] {
+                started = true;
+                t_walkBudget = kWorkerStack / 2;
+                loop();
+            });
+        } catch (const std::system_error&) {
+            if (started) {
+                throw;
+            }
+            // No stack that large to be had (a limit on address space): the worker's own.
+            loop();
+        }
+    };
+    settings.runWithStack = [](std::string_view text, const std::function<void()>& walk) {
         const std::size_t needed = WalkStackFor(text);
-        if (needed <= budget) {
+        if (needed <= t_walkBudget) {
             walk();
         } else {
             platform::RunWithStack(needed, walk);

@@ -107,7 +107,7 @@ ReportSummary RunReport(const std::vector<std::string>& files, const ReportSetti
     const std::size_t workers =
         std::clamp<std::size_t>(settings.workers, 1, std::max<std::size_t>(files.size(), 1));
     CWorkers threads;
-    threads.Start(workers, work);
+    threads.Start(workers, [&] { settings.runWorker(work); });
     ReportSummary summary;
     summary.files = files.size();
     for (std::size_t index = 0; index < files.size(); ++index) {

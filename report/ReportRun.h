@@ -23,6 +23,10 @@ struct ReportSettings {
     Thresholds thresholds;
     std::size_t workers = 1;  // at least 1
     StackRunner runWithStack = [](std::string_view, const std::function<void()>& walk) { walk(); };
+    // Runs each worker's whole loop; the caller may give it a stack large enough for most
+    // walks, so that they need no thread of their own. On the worker itself by default.
+    std::function<void(const std::function<void()>& loop)> runWorker =
+        [](const std::function<void()>& loop) { loop(); };
     // Called on the calling thread about ten times a second while it waits for a file.
     std::function<void(const ReportProgress&)> progress;
     // When set, functions keep their flow graphs, and each file's report is handed to it

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,14 +44,19 @@ protected:
         std::ofstream(m_root / name, std::ios::binary) << bytes;
     }
 
-    // The JSON report and the problems of a run with `workers`, as the sink saw them.
-    std::string Report(std::size_t workers, std::vector<std::string>& problems) const {
+    // The JSON report and the problems of a run with `workers`, as the sink saw them;
+    // `adjust` may change the run's other settings.
+    std::string Report(std::size_t workers, std::vector<std::string>& problems,
+                       const std::function<void(report::ReportSettings&)>& adjust = {}) const {
         report::FileSelection selection;
         selection.excludes = {"many11*"};
         const report::FoundFiles found =
             report::FindSourceFiles({(m_root / "src").string()}, selection);
         report::ReportSettings settings;
         settings.workers = workers;
+        if (adjust) {
+            adjust(settings);
+        }
         std::ostringstream out;
         const auto writer = report::MakeReportWriter(report::ReportFormat::kJson, out, {});
         const report::ReportSummary summary =
@@ -89,6 +96,20 @@ TEST_F(ReportRunTest, GivesTheSameReportWhateverTheNumberOfWorkers) {
                        "\"ccn\": 2, \"nloc\": 1, \"params\": 1, \"depth\": 1"),
               std::string::npos)
         << one;
+}
+
+TEST_F(ReportRunTest, RunsEachWorkersLoopThroughTheGivenRunner) {
+    std::vector<std::string> problems;
+    const std::string plain = Report(4, problems);
+    std::atomic<int> loops{0};
+    const std::string run = Report(4, problems, [&](report::ReportSettings& settings) {
+        settings.runWorker = [&](const std::function<void()>& loop) {
+            ++loops;
+            loop();
+        };
+    });
+    EXPECT_EQ(loops, 4);
+    EXPECT_EQ(run, plain);
 }
 
 TEST_F(ReportRunTest, TellsEachBadFileAndReportsTheRest) {

@@ -8,17 +8,8 @@
 
 namespace {
 
-// The first letters of the words the index looks for, as one pass over the line finds
-// them: a word whose first letter the line lacks cannot be in it, so it is not searched.
-struct FirstLetters {
-    bool i = false;
-    bool w = false;
-    bool d = false;
-    bool s = false;
-    bool open = false;
-    bool close = false;
-};
-
+// The first letters of the words the index looks for, as bits: a word whose first letter
+// the line lacks cannot be in it, so it is not searched.
 enum LetterBit : std::uint8_t { kI = 1, kW = 2, kD = 4, kS = 8, kOpen = 16, kClose = 32 };
 
 // Each byte's bit among the first letters; 0 for every other byte. One table load per
@@ -34,26 +25,25 @@ constexpr std::array<std::uint8_t, 256> kLetterBits = [] {
     return bits;
 }();
 
-FirstLetters LettersOf(const std::string& text) {
+// The bits of the first letters that `text` holds, in one pass over it.
+unsigned LettersOf(const std::string& text) {
     unsigned found = 0;
     for (const char c : text) {
         found |= kLetterBits[static_cast<unsigned char>(c)];
     }
-    return FirstLetters{(found & kI) != 0, (found & kW) != 0,    (found & kD) != 0,
-                        (found & kS) != 0, (found & kOpen) != 0, (found & kClose) != 0};
+    return found;
 }
 
-bool HoldsControl(const std::string& text, const FirstLetters& letters, CWordSearcher& searcher) {
-    return (letters.i && searcher.Search(text, "if")) ||
-           (letters.w && searcher.Search(text, "while")) ||
-           (letters.d && searcher.Search(text, "do")) ||
-           (letters.s && searcher.Search(text, "switch"));
+bool HoldsControl(const std::string& text, unsigned letters, CWordSearcher& searcher) {
+    return ((letters & kI) != 0 && searcher.Search(text, "if")) ||
+           ((letters & kW) != 0 && searcher.Search(text, "while")) ||
+           ((letters & kD) != 0 && searcher.Search(text, "do")) ||
+           ((letters & kS) != 0 && searcher.Search(text, "switch"));
 }
 
-std::int32_t BraceStep(const std::string& text, const FirstLetters& letters,
-                       CWordSearcher& searcher) {
-    return (letters.open && searcher.Search(text, "{") ? 1 : 0) -
-           (letters.close && searcher.Search(text, "}") ? 1 : 0);
+std::int32_t BraceStep(const std::string& text, unsigned letters, CWordSearcher& searcher) {
+    return ((letters & kOpen) != 0 && searcher.Search(text, "{") ? 1 : 0) -
+           ((letters & kClose) != 0 && searcher.Search(text, "}") ? 1 : 0);
 }
 
 // The first set bit at or after `bit` in `words`, or `words.size() * 64` when none is.
@@ -85,7 +75,7 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
     m_controls.assign(m_lineCount / kLinesPerWord + 1, 0);
     m_controlWords.assign(m_controls.size() / kLinesPerWord + 1, 0);
     for (std::size_t line = 0; line < m_lineCount; ++line) {
-        const FirstLetters letters = LettersOf(lines[line]);
+        const unsigned letters = LettersOf(lines[line]);
         const std::int32_t step = BraceStep(lines[line], letters, searcher);
         m_tree[m_leaves + line] = Range{step, std::min(step, 0)};
         if (HoldsControl(lines[line], letters, searcher)) {
@@ -100,7 +90,7 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
 }
 
 void CLineIndex::Update(std::size_t line, const std::string& text, CWordSearcher& searcher) {
-    const FirstLetters letters = LettersOf(text);
+    const unsigned letters = LettersOf(text);
     SetStep(line, BraceStep(text, letters, searcher));
     SetControl(line, HoldsControl(text, letters, searcher));
 }

@@ -20,12 +20,13 @@ namespace {
 // examples after its own.
 manual::CPage WholePage() {
     manual::CPage page = cli::CommandManual();
+    manual::CPage report = cli::ReportManual();
     for (std::string& form : page.m_synopsis) {
         if (form.starts_with("quillmoss --report")) {
-            form = cli::ReportManual().m_synopsis.front();
+            form = report.m_synopsis.front();
         }
     }
-    for (manual::CSection& section : cli::ReportManual().m_sections) {
+    for (manual::CSection& section : report.m_sections) {
         section.m_heading =
             section.m_heading == "DESCRIPTION" ? "REPORT MODE" : "REPORT " + section.m_heading;
         page.m_sections.push_back(std::move(section));

@@ -16,6 +16,24 @@ bool HasOptionalValue(const Entry& option) {
     return option.valueName.substr(0, 1) == "[";
 }
 
+// `name` written with the option's value as a command line gives it: "--out DIR",
+// "--labelled[=png]".
+template <typename Entry>
+std::string OptionForm(const Entry& option, std::string_view name) {
+    if (option.valueName.empty()) {
+        return std::string(name);
+    }
+    return std::string(name) + (HasOptionalValue(option) ? "" : " ") +
+           std::string(option.valueName);
+}
+
+// The option as its manual's OPTIONS item names it: "-j, --jobs N".
+template <typename Entry>
+std::string OptionTerm(const Entry& option) {
+    return (option.shortName.empty() ? "" : std::string(option.shortName) + ", ") +
+           OptionForm(option, option.name);
+}
+
 template <typename Entry>
 const Entry* FindOptionIn(std::span<const Entry> table, std::string_view name) {
     for (const Entry& option : table) {

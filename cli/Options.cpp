@@ -165,18 +165,10 @@ manual::CPage CommandManual() {
     manual::CSection options;
     options.m_heading = "OPTIONS";
     for (const OptionEntry& option : kOptions) {
-        std::string form(option.name);
-        if (HasOptionalValue(option)) {
-            form += std::string(option.valueName);
-        } else if (!option.valueName.empty()) {
-            form += " " + std::string(option.valueName);
-        }
         if (option.id != OptionId::kHelp) {
-            synopsis += " [" + form + "]";
+            synopsis += " [" + OptionForm(option, option.name) + "]";
         }
-        const std::string shortForm =
-            option.shortName.empty() ? "" : std::string(option.shortName) + ", ";
-        options.Item(shortForm + form, std::string(option.description));
+        options.Item(OptionTerm(option), std::string(option.description));
     }
     page.m_synopsis = {synopsis + " [FILE | -]", "quillmoss --report [OPTIONS] PATH...",
                        "quillmoss --help"};

@@ -178,19 +178,11 @@ manual::CPage ReportManual() {
     manual::CSection options;
     options.m_heading = "OPTIONS";
     for (const ReportOptionEntry& option : kOptions) {
-        std::string form(option.shortName.empty() ? option.name : option.shortName);
-        if (!option.valueName.empty()) {
-            form += " " + std::string(option.valueName);
-        }
         if (option.id != ReportOptionId::kReport && option.id != ReportOptionId::kHelp) {
-            synopsis += " [" + form + "]";
+            const std::string_view name = option.shortName.empty() ? option.name : option.shortName;
+            synopsis += " [" + OptionForm(option, name) + "]";
         }
-        std::string forms = option.shortName.empty() ? "" : std::string(option.shortName) + ", ";
-        forms += std::string(option.name);
-        if (!option.valueName.empty()) {
-            forms += " " + std::string(option.valueName);
-        }
-        options.Item(forms, std::string(option.description));
+        options.Item(OptionTerm(option), std::string(option.description));
     }
     page.m_synopsis = {synopsis + " PATH..."};
     page.Section("DESCRIPTION")

@@ -75,7 +75,8 @@ private:
 
     NodeList& m_nodes;
     CNodeIndex m_index;
-    // Every edge in the list, so that a node with many children is not searched.
+    // Every edge of the nodes with more than kScannedChildren children, so that their
+    // children are not searched.
     CEdgeSet m_edges;
     std::vector<Linked> m_linked;
     CLatestChange m_indoCleared;

@@ -11,7 +11,7 @@ constexpr std::string_view kHead =
     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
 
-// "12" or "12-30": the lines of a function, as its page names them.
+// "12-30": the lines of a function, as its page names them.
 std::string LineSpan(const FoundFunction& function) {
     return std::to_string(function.start) + "-" + std::to_string(function.end);
 }

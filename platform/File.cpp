@@ -12,6 +12,7 @@
 
 #include "platform/Drives.h"
 #include "platform/OutputFiles.h"
+#include "platform/ReplacedFiles.h"
 
 namespace platform {
 namespace {
@@ -55,6 +56,30 @@ std::string Quoted(const std::filesystem::path& path) {
 // What the files of a run are created with, as a plain open would: 0666 less the umask.
 constexpr mode_t kFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
 
+// Whether the file of `status` may be written over as a spare: a regular file of ours that
+// no other name shares (a user's hard link to an earlier output must keep its text).
+bool IsOwnSingleFile(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == geteuid();
+}
+
+// Opens the spare of `target` for writing over, or -1 when there is none to be had. A file
+// someone still has open (a viewer, the renderer of an earlier run) is never written over:
+// a write lease is granted only when no other process holds the file.
+int OpenSpare(const std::filesystem::path& spare) {
+    const int descriptor = open(spare.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return -1;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !IsOwnSingleFile(status) ||
+        fcntl(descriptor, F_SETLEASE, F_WRLCK) != 0) {
+        close(descriptor);
+        return -1;
+    }
+    fcntl(descriptor, F_SETLEASE, F_UNLCK);
+    return descriptor;
+}
+
 void Record(const std::string& failure) {
     if (COutputFiles* set = COutputFiles::Current()) {
         set->Fail(failure);
@@ -63,12 +88,17 @@ void Record(const std::string& failure) {
 
 }  // namespace
 
+std::filesystem::path SpareOf(const std::filesystem::path& target) {
+    return target.parent_path() / ("." + target.filename().string() + ".spare");
+}
+
 COutputFile::COutputFile(std::filesystem::path target, std::filesystem::path temporary,
-                         int descriptor, int slot)
+                         int descriptor, int slot, bool overwrites)
     : m_target(std::move(target)),
       m_temporary(std::move(temporary)),
       m_descriptor(descriptor),
       m_slot(slot),
+      m_overwrites(overwrites),
       m_stream(this) {}
 
 COutputFile::~COutputFile() {
@@ -88,6 +118,11 @@ std::unique_ptr<COutputFile> COutputFile::Create(const std::filesystem::path& ta
         failure = "cannot write " + Quoted(target) + ": it is a directory";
         return nullptr;
     }
+    const std::filesystem::path spare = SpareOf(target);
+    if (const int descriptor = OpenSpare(spare); descriptor >= 0) {
+        const int slot = RememberUnfinished(spare);
+        return std::unique_ptr<COutputFile>(new COutputFile(target, spare, descriptor, slot, true));
+    }
     const std::filesystem::path directory = target.parent_path();
     const std::string prefix = "." + target.filename().string() + ".";
     // The directory's lock keeps runs apart; a name left by a killed run is skipped.
@@ -99,7 +134,7 @@ std::unique_ptr<COutputFile> COutputFile::Create(const std::filesystem::path& ta
         if (descriptor >= 0) {
             const int slot = RememberUnfinished(temporary);
             return std::unique_ptr<COutputFile>(
-                new COutputFile(target, temporary, descriptor, slot));
+                new COutputFile(target, temporary, descriptor, slot, false));
         }
         if (errno != EEXIST || attempt == 100) {
             failure =
@@ -149,6 +184,11 @@ void COutputFile::Fail(const std::string& what, int error) {
 
 bool COutputFile::Finish() {
     if (m_descriptor >= 0) {
+        // A spare written over keeps its old length until cut to the new one.
+        if (m_overwrites && m_failure.empty() &&
+            ftruncate(m_descriptor, static_cast<off_t>(m_size)) != 0) {
+            Fail("cannot write", errno);
+        }
         // A file system may report a failed write only at the close.
         if (close(m_descriptor) != 0) {
             Fail("cannot write", errno);
@@ -158,22 +198,42 @@ bool COutputFile::Finish() {
     return m_failure.empty();
 }
 
-bool COutputFile::Replace() {
+bool COutputFile::Replace(CReplacedFiles& replaced) {
     // Swapping names replaces the target as atomically as a rename over it, without the
     // flush that ext4 starts on such a rename; the old file, now under the temporary
-    // name, then goes. Where the swap is not to be had (no target yet, or a file system
-    // without it), a plain rename.
+    // name, is then put aside. Where the swap is not to be had (no target yet, or a file
+    // system without it), a plain rename.
     if (renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_target.c_str(), RENAME_EXCHANGE) ==
         0) {
-        unlink(m_temporary.c_str());
-    } else if (rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-        Fail("cannot put in place", errno);
-        return false;
+        PutAside(replaced);
+    } else {
+        replaced.Hold(m_target);
+        if (rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+            Fail("cannot put in place", errno);
+            return false;
+        }
     }
     m_placed = true;
     ForgetUnfinished(m_slot);
     m_slot = -1;
     return true;
+}
+
+void COutputFile::PutAside(CReplacedFiles& replaced) {
+    const std::filesystem::path spare = SpareOf(m_target);
+    struct stat status {};
+    if (lstat(m_temporary.c_str(), &status) == 0 && IsOwnSingleFile(status) &&
+        status.st_size <= kLargestSpareBytes) {
+        if (m_temporary == spare) {
+            return;
+        }
+        replaced.Hold(spare);  // a spare that could not be written over this time
+        if (rename(m_temporary.c_str(), spare.c_str()) == 0) {
+            return;
+        }
+    }
+    replaced.Hold(m_temporary);
+    unlink(m_temporary.c_str());
 }
 
 std::optional<std::filesystem::path> OutputTarget(const std::string& windowsPath) {
@@ -211,7 +271,8 @@ void CloseOutputFile(std::unique_ptr<COutputFile> file) {
     if (COutputFiles* set = COutputFiles::Current()) {
         set->Keep(std::move(file));
     } else {
-        file->Replace();
+        CReplacedFiles replaced;
+        file->Replace(replaced);
     }
 }
 

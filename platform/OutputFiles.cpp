@@ -130,8 +130,7 @@ bool COutputFiles::Commit() {
     std::string placed;
     CReplacedFiles replaced;
     for (const std::unique_ptr<COutputFile>& file : m_kept) {
-        replaced.Hold(file->Target());
-        if (!file->Replace()) {
+        if (!file->Replace(replaced)) {
             Fail(file->Failure() + (placed.empty() ? "" : " (already replaced: " + placed + ")"));
             return false;
         }
@@ -141,6 +140,9 @@ bool COutputFiles::Commit() {
         const std::optional<std::filesystem::path> target = OutputTarget(windowsPath);
         if (target) {
             replaced.Hold(*target);
+            const std::filesystem::path spare = SpareOf(*target);
+            replaced.Hold(spare);
+            unlink(spare.c_str());
         }
         // unlink, not remove: a directory of that name is the user's, not a file of ours.
         if (target && unlink(target->c_str()) != 0 && errno != ENOENT) {

@@ -240,4 +240,9 @@ std::string CStartedQuillmoss::Err() {
     return platform_test::ReadFile(m_errPath);
 }
 
+bool IsSpare(const std::filesystem::path& entry) {
+    const std::string name = entry.filename().string();
+    return name.front() == '.' && name.ends_with(".spare");
+}
+
 }  // namespace cli_test

@@ -33,6 +33,10 @@ CommandResult RunQuillmoss(const CommandSetup& setup, const std::filesystem::pat
 // How many lines `text` holds (an unended last line counts).
 std::size_t LineCount(const std::string& text);
 
+// Whether `entry` is the spare of a run's file (".tree.txt.spare"): the text of an earlier
+// run, kept for the next one to write over, which is no file of the run.
+bool IsSpare(const std::filesystem::path& entry);
+
 // How a started run's standard stream is connected.
 enum class Stream {
     kFile,        // a file in the scratch directory; standard input holds CommandSetup::input

@@ -49,10 +49,14 @@ std::string BracedIfs(int depth) {
     return text;
 }
 
-// Every entry of `directory`, temporary files included, with the contents of the files.
+// Every entry of `directory` but the spares, temporary files included, with the contents
+// of the files.
 std::map<std::string, std::string> Contents(const fs::path& directory) {
     std::map<std::string, std::string> contents;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+        if (cli_test::IsSpare(entry.path())) {
+            continue;
+        }
         contents[entry.path().filename().string()] =
             entry.is_regular_file() ? ReadFile(entry.path()) : "(not a file)";
     }

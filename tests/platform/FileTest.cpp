@@ -77,14 +77,80 @@ TEST_F(OutputFileTest, RootedPathLandsOnTheCurrentDrive) {
     EXPECT_EQ(ReadFile(m_d.Path() / "output.dot"), "on D");
 }
 
-TEST_F(OutputFileTest, ExistingFileIsReplacedWholeAndNoTemporaryIsLeft) {
+ino_t Inode(const std::filesystem::path& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST_F(OutputFileTest, ExistingFileIsReplacedWholeAndAFileHeldOpenIsNeverWrittenOver) {
     ASSERT_TRUE(Write("c:\\x.txt", "a longer first text"));
     const std::filesystem::path target = m_c.Path() / "x.txt";
-    // A reader that has the old file open keeps reading the old text.
+    // A reader that has the old file open keeps reading the old text, through the next
+    // run too, whose spare it holds.
     std::ifstream reader(target);
     ASSERT_TRUE(Write("C:\\x.txt", "ab"));
     EXPECT_EQ(ReadFile(target), "ab");
+    EXPECT_EQ(Names(m_c.Path()), (std::vector<std::string>{".x.txt.spare", "x.txt"}));
+    ASSERT_TRUE(Write("C:\\x.txt", "third"));
+    EXPECT_EQ(ReadFile(target), "third");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), "a longer first text");
+    EXPECT_EQ(Names(m_c.Path()), (std::vector<std::string>{".x.txt.spare", "x.txt"}));
+}
+
+// Each replacement keeps the file it replaced as the spare, and the next one writes over
+// that spare, cut to its own length, instead of making a new file.
+TEST_F(OutputFileTest, SpareIsWrittenOverAndCutToTheNewLength) {
+    const std::filesystem::path target = m_c.Path() / "x.txt";
+    const std::filesystem::path spare = SpareOf(target);
+    EXPECT_EQ(spare, m_c.Path() / ".x.txt.spare");
+    const std::size_t lengths[] = {100, 7, 5000, 1, 0, 64};
+    std::string previous;
+    ino_t spareInode = 0;
+    for (std::size_t run = 0; run < std::size(lengths); ++run) {
+        SCOPED_TRACE(run);
+        const std::string text(lengths[run], static_cast<char>('a' + run));
+        ASSERT_TRUE(Write("c:\\x.txt", text));
+        EXPECT_EQ(ReadFile(target), text);
+        if (run >= 1) {
+            EXPECT_EQ(ReadFile(spare), previous);
+        }
+        if (run >= 2) {
+            EXPECT_EQ(Inode(target), spareInode) << "the spare was not written over";
+        }
+        spareInode = Inode(spare);
+        previous = text;
+    }
+}
+
+TEST_F(OutputFileTest, FileThatAnotherNameSharesIsNeverWrittenOver) {
+    const std::filesystem::path target = m_c.Path() / "x.txt";
+    const std::filesystem::path users = m_d.Path() / "users.txt";
+    ASSERT_TRUE(Write("c:\\x.txt", "first"));
+    // The user's own name for the output of a run, and files of theirs planted where the
+    // spare goes, by a second name and by a symbolic link.
+    std::filesystem::create_hard_link(target, users);
+    ASSERT_TRUE(Write("c:\\x.txt", "second"));
+    ASSERT_TRUE(Write("c:\\x.txt", "third"));
+    EXPECT_EQ(ReadFile(users), "first");
+    EXPECT_EQ(ReadFile(target), "third");
+    for (const bool symbolic : {false, true}) {
+        SCOPED_TRACE(symbolic);
+        std::filesystem::remove(SpareOf(target));
+        if (symbolic) {
+            std::filesystem::create_symlink(users, SpareOf(target));
+        } else {
+            std::filesystem::create_hard_link(users, SpareOf(target));
+        }
+        ASSERT_TRUE(Write("c:\\x.txt", "fourth"));
+        EXPECT_EQ(ReadFile(target), "fourth");
+        EXPECT_EQ(ReadFile(users), "first");
+    }
+}
+
+TEST_F(OutputFileTest, FilesLargerThanASpareMayBeAreFreed) {
+    const std::string large(static_cast<std::size_t>(kLargestSpareBytes) + 1, 'x');
+    ASSERT_TRUE(Write("c:\\x.txt", large));
+    ASSERT_TRUE(Write("c:\\x.txt", "small"));
     EXPECT_EQ(Names(m_c.Path()), std::vector<std::string>{"x.txt"});
 }
 
@@ -123,7 +189,8 @@ TEST_F(OutputFileTest, PathThatCannotBeWrittenIsToldAndTouchesNothing) {
 
 TEST_F(OutputFileTest, SetPutsItsFilesInPlaceOnlyWhenCommitted) {
     ASSERT_TRUE(Write("c:\\a.txt", "old a"));
-    ASSERT_TRUE(Write("c:\\gone.txt", "old"));
+    ASSERT_TRUE(Write("c:\\gone.txt", "older"));
+    ASSERT_TRUE(Write("c:\\gone.txt", "old"));  // and its spare, which goes with it
     {
         COutputFiles files;
         ASSERT_TRUE(Write("c:\\a.txt", "new a"));
@@ -136,7 +203,7 @@ TEST_F(OutputFileTest, SetPutsItsFilesInPlaceOnlyWhenCommitted) {
     }
     EXPECT_EQ(ReadFile(m_c.Path() / "a.txt"), "new a");
     EXPECT_EQ(ReadFile(m_c.Path() / "b.txt"), "new b");
-    EXPECT_EQ(Names(m_c.Path()), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(Names(m_c.Path()), (std::vector<std::string>{".a.txt.spare", "a.txt", "b.txt"}));
 }
 
 TEST_F(OutputFileTest, SetThatFailedOrWasNotCommittedChangesNothing) {

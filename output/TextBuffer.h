@@ -1,17 +1,21 @@
 // Text composed in memory and handed to a stream in large pieces: a stream insertion per
-// field costs more than the field itself on dumps of many short lines.
+// field costs more than the field itself on dumps of many short lines. The pieces are
+// written into a buffer of fixed size with a bounds check per field and no other work, as
+// a dump is mostly short lines of a few fields each.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <ostream>
-#include <string>
 #include <string_view>
 
 class CTextBuffer {
 public:
-    explicit CTextBuffer(std::ostream& out) : m_out(out) {}
+    explicit CTextBuffer(std::ostream& out) : m_out(out), m_buffer(new char[kSize]) {}
     // Hands on what is left and flushes the stream.
     ~CTextBuffer() {
         Pass();
@@ -21,42 +25,59 @@ public:
     CTextBuffer& operator=(const CTextBuffer&) = delete;
 
     CTextBuffer& operator<<(std::string_view text) {
-        m_text.append(text);
+        if (text.size() <= kSize - m_used) {
+            std::memcpy(m_buffer.get() + m_used, text.data(), text.size());
+            m_used += text.size();
+        } else {
+            PutLong(text);
+        }
         return *this;
     }
     CTextBuffer& operator<<(char c) {
-        m_text.push_back(c);
+        Make(1);
+        m_buffer[m_used++] = c;
         return *this;
     }
     // Decimal, as a stream writes it by default.
     CTextBuffer& operator<<(std::int32_t number) {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        m_text.append(digits, end);
+        Make(kDigits);
+        m_used = static_cast<std::size_t>(
+            std::to_chars(m_buffer.get() + m_used, m_buffer.get() + kSize, number).ptr -
+            m_buffer.get());
         return *this;
     }
     CTextBuffer& Tabs(std::int32_t count) {
-        if (count > 0) {
-            m_text.append(static_cast<std::size_t>(count), '\t');
+        for (auto left = static_cast<std::size_t>(std::max(count, 0)); left > 0;) {
+            Make(1);
+            const std::size_t piece = std::min(left, kSize - m_used);
+            std::memset(m_buffer.get() + m_used, '\t', piece);
+            m_used += piece;
+            left -= piece;
         }
         return *this;
     }
-    // Ends a line; hands the text on once enough has gathered.
-    void EndLine() {
-        m_text.push_back('\n');
-        if (m_text.size() >= kPiece) {
+    void EndLine() { *this << '\n'; }
+
+private:
+    static constexpr std::size_t kSize = std::size_t{64} * 1024;
+    static constexpr std::size_t kDigits = 11;  // "-2147483648"
+
+    // Room for `count` more bytes, handing on what is there when there is not.
+    void Make(std::size_t count) {
+        if (count > kSize - m_used) {
             Pass();
         }
     }
-
-private:
-    static constexpr std::size_t kPiece = std::size_t{64} * 1024;
-
+    void PutLong(std::string_view text) {
+        Pass();
+        m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
     void Pass() {
-        m_out.write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
-        m_text.clear();
+        m_out.write(m_buffer.get(), static_cast<std::streamsize>(m_used));
+        m_used = 0;
     }
 
     std::ostream& m_out;
-    std::string m_text;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_used = 0;
 };

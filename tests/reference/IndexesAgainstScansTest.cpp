@@ -160,9 +160,11 @@ TEST(IndexesAgainstScans, TextBufferWritesWhatAStreamWrites) {
         {
             CTextBuffer buffer(buffered);
             for (int operation = 0; operation < 5000; ++operation) {
+                // Now and then a text or a run of tabs longer than the buffer's piece.
+                const bool longer = random.Below(500) == 0;
                 switch (random.Below(4)) {
                     case 0: {
-                        const std::string text(random.Below(40), 'a');
+                        const std::string text(random.Below(longer ? 150'000 : 40), 'a');
                         buffer << text;
                         direct << text;
                         break;
@@ -174,7 +176,8 @@ TEST(IndexesAgainstScans, TextBufferWritesWhatAStreamWrites) {
                         break;
                     }
                     case 2: {
-                        const auto count = static_cast<std::int32_t>(random.Below(30)) - 5;
+                        const auto count =
+                            static_cast<std::int32_t>(random.Below(longer ? 150'000 : 30)) - 5;
                         buffer.Tabs(count);
                         direct << std::string(static_cast<std::size_t>(std::max(count, 0)), '\t');
                         break;

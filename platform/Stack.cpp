@@ -103,20 +103,29 @@ int StartOnStack(const CMappedStack& stack, StackCall& call, pthread_t& thread) 
     return error;
 }
 
+// The lowest address of the calling thread's stack; 0 when unknown. Asked once per
+// thread: for the main thread the C library reads /proc/self/maps to answer.
+std::uintptr_t StackBottom() {
+    thread_local const std::uintptr_t bottom = [] {
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
+            return std::uintptr_t{0};
+        }
+        void* lowest = nullptr;
+        std::size_t size = 0;
+        const bool known = pthread_attr_getstack(&attributes, &lowest, &size) == 0;
+        pthread_attr_destroy(&attributes);
+        return known ? reinterpret_cast<std::uintptr_t>(lowest) : std::uintptr_t{0};
+    }();
+    return bottom;
+}
+
 // How much of the calling thread's stack lies below this frame; 0 when unknown.
 std::size_t StackLeft() {
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
-        return 0;
-    }
-    void* lowest = nullptr;
-    std::size_t size = 0;
-    const bool known = pthread_attr_getstack(&attributes, &lowest, &size) == 0;
-    pthread_attr_destroy(&attributes);
+    const std::uintptr_t bottom = StackBottom();
     const char here = 0;
     const auto address = reinterpret_cast<std::uintptr_t>(&here);
-    const auto bottom = reinterpret_cast<std::uintptr_t>(lowest);
-    return known && address > bottom ? address - bottom : 0;
+    return bottom != 0 && address > bottom ? address - bottom : 0;
 }
 
 }  // namespace

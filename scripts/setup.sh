@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Shared by scripts/run-example, scripts/run-tests, .ci/run and bench/compare-pmccabe: the
+# Shared by the scripts, .ci/run and the benchmarks that install what they need: the
 # packages a fresh Debian 12 machine lacks, and the build. Sourced, not run.
 
 QUILLMOSS_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -8,6 +8,7 @@ left alone, and a picture that dot did not draw told on the page and on standard
 Exits 1 naming each check that failed.
 """
 
+import fcntl
 import html.parser
 import json
 import os
@@ -179,6 +180,19 @@ def check_site(quillmoss, sources, scratch):
     return site
 
 
+def wait_for_removals(scratch, prefix):
+    """Waits until the earlier reports that runs left to be removed beside them are gone:
+    the process removing one holds a lock on it until it has ended."""
+    for name in os.listdir(scratch):
+        if name.startswith(prefix):
+            try:
+                folder = os.open(os.path.join(scratch, name), os.O_RDONLY | os.O_DIRECTORY)
+            except FileNotFoundError:
+                continue
+            fcntl.flock(folder, fcntl.LOCK_EX)
+            os.close(folder)
+
+
 def check_folder(quillmoss, examples, site, scratch):
     # An earlier report is replaced whole: the pages of its functions go, and so does the
     # hidden folder an interrupted run left (its process gone: no pid is above pid_max).
@@ -193,6 +207,7 @@ def check_folder(quillmoss, examples, site, scratch):
     check(result.returncode == 0, f"a second report into the folder: {result.stderr}")
     check(os.listdir(os.path.join(site, "pages")) == ["0"],
           f"the earlier report's pages gone: {os.listdir(os.path.join(site, 'pages'))}")
+    wait_for_removals(scratch, ".site.quillmoss-")
     check([name for name in os.listdir(scratch) if name.startswith(".")] ==
           [os.path.basename(alive)],
           f"only the hidden folder of a live process left beside: {os.listdir(scratch)}")

@@ -132,6 +132,13 @@ int RunHtmlReport(const ReportOptions& options, const report::FoundFiles& found,
     settings.onWorker = [&site](std::size_t index, report::FileReport& file) {
         site.WritePages(index, file);
     };
+    // Each worker's graphs are drawn in batches across its files, the last once it is done.
+    settings.runWorker = [&site, run = settings.runWorker](const std::function<void()>& loop) {
+        run([&] {
+            loop();
+            site.FinishWorker();
+        });
+    };
     const report::ReportSummary summary = ReportAll(found, settings, site);
     std::filesystem::remove_all(scratch, error);
     std::string failure = site.Failure();

@@ -160,12 +160,14 @@ def check_site(quillmoss, sources, scratch):
     tricky = tricky[0] if tricky else CPage("none")
     check(list(tricky.lines.values()) == TRICKY, f"the text shown as written: {tricky.lines}")
     check(list(tricky.lines) == [f"L{n}" for n in range(1, 9)], "one element per line, L1 to L8")
-    # Each page shows its own graph, though dot drew a file's graphs in one go.
+    # Each page shows its own graph, though dot drew the graphs of several files in one go.
     for page in pages.values():
         if page.name != "index.html":
             nodes = json.loads(page.scripts.get("node-lines", "{}"))
             shown = {name for name in page.ids if re.fullmatch(r"node\d+", name)}
             check(nodes and set(nodes) <= shown, f"{page.name}: its nodes in its picture")
+            # Named as dot names a graph it draws alone, wherever it fell in a batch.
+            check("graph0" in page.ids, f"{page.name}: its picture's group named graph0")
 
     deep = [page for page in pages.values() if "deep" in (page.lines.get("L1") or "")]
     check(len(deep) == 1 and "node100" in deep[0].ids,

@@ -1,11 +1,9 @@
 #include "report/HtmlSite.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <system_error>
 #include <thread>
 
+#include "platform/NewFile.h"
 #include "report/HtmlPages.h"
 #include "report/SiteAssets.h"
 #include "report/Writers.h"
@@ -160,14 +158,8 @@ void CHtmlSite::End(const ReportSummary& summary) {
 }
 
 void CHtmlSite::Write(const std::filesystem::path& path, std::string_view text) {
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-        const int error = errno;
-        Fail("cannot write '" + path.string() +
-             "': " + (error != 0 ? std::strerror(error) : "write failed"));
+    if (const std::string problem = platform::WriteNewFile(path, text); !problem.empty()) {
+        Fail("cannot write '" + path.string() + "': " + problem);
     }
 }
 

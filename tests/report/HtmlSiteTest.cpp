@@ -289,4 +289,21 @@ TEST_F(HtmlSiteTest, DrawsTheGraphsOfAWorkersFilesTogetherInBatchesOf2000Nodes) 
     }
 }
 
+// A page that cannot be written fails the site, naming the page and the reason.
+TEST_F(HtmlSiteTest, APageThatCannotBeWrittenFailsTheSite) {
+    fs::create_directories(m_root / "site" / "pages" / "0" / "1.html");
+    report::HtmlSettings settings;
+    settings.noPictures = "dot was not found on PATH";
+    report::CHtmlSite site(m_root / "site", settings);
+    report::ReportSettings run;
+    run.onWorker = [&](std::size_t index, report::FileReport& file) {
+        site.WritePages(index, file);
+    };
+    report::RunReport({(m_root / "a.c").string()}, run,
+                      [&](const report::FileReport& file) { site.File(file); });
+    EXPECT_EQ(site.Failure(), "cannot write '" +
+                                  (m_root / "site" / "pages" / "0" / "1.html").string() +
+                                  "': Is a directory");
+}
+
 }  // namespace

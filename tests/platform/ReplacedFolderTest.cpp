@@ -38,7 +38,7 @@ protected:
     // A report's shape: pages/F/N.html, 600 names in one folder (more than one reading of
     // it), and links out of it to what must stay.
     fs::path OldReport() const {
-        const fs::path old = m_directory.Path() / ".site.quillmoss-1";
+        fs::path old = m_directory.Path() / ".site.quillmoss-1";
         File(old / "index.html");
         for (int page = 0; page < 600; ++page) {
             File(old / "pages" / "0" / (std::to_string(page) + ".html"));

@@ -275,7 +275,7 @@ TEST_F(HtmlSiteTest, DrawsTheGraphsOfAWorkersFilesTogetherInBatchesOf2000Nodes) 
             for (const std::size_t call : m_callNodes) {
                 nodes += call;
             }
-            EXPECT_EQ(nodes, 3 * 10 * c.files);
+            EXPECT_EQ(nodes, std::size_t{30} * c.files);
         }
         EXPECT_EQ(m_problems.size(), 10 * c.files);
         for (std::size_t file = 0; file < c.files; ++file) {

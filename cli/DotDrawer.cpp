@@ -25,6 +25,23 @@ bool WriteText(const std::filesystem::path& path, const std::vector<std::string>
     return static_cast<bool>(out);
 }
 
+// dot names the graph's group "graph0" in the first picture it draws and "page0,1_graph0"
+// in those after it: each picture is given the name it has drawn alone, so that a page
+// does not depend on where its graph fell in a batch.
+void NameAsAlone(std::string& svg) {
+    constexpr std::string_view kGroup = "<g id=\"";
+    const std::size_t group = svg.find(kGroup);
+    const std::size_t id = group + kGroup.size();
+    const std::size_t end = group == std::string::npos ? group : svg.find('"', id);
+    if (end == std::string::npos) {
+        return;
+    }
+    const std::string_view name = std::string_view(svg).substr(id, end - id);
+    if (name.starts_with("page") && name.ends_with("_graph0")) {
+        svg.replace(id, name.size(), "graph0");
+    }
+}
+
 // The whole SVG documents that dot wrote one after the other into `path`, in order; one
 // cut short by a dot that was stopped is left out.
 std::vector<std::string> ReadSvgs(const std::filesystem::path& path) {
@@ -36,6 +53,7 @@ std::vector<std::string> ReadSvgs(const std::filesystem::path& path) {
     for (std::size_t end = text.find(kEnd); end != std::string::npos;
          end = text.find(kEnd, start)) {
         svgs.push_back(text.substr(start, end + kEnd.size() - start));
+        NameAsAlone(svgs.back());
         start = text.find('<', end + kEnd.size());
         if (start == std::string::npos) {
             break;

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ReplacedFolder.h"
+
 namespace cli {
 namespace {
 
@@ -62,7 +64,8 @@ void RemoveReport(const std::filesystem::path& path) {
 }
 
 // Removes the hidden folders beside `target` that runs which have ended without putting
-// them in place (interrupted, say) left: those whose process is gone.
+// them in place (interrupted, say) left: those whose process is gone, unless an earlier
+// report is being removed from one of them now.
 void RemoveLeftFolders(const std::filesystem::path& target) {
     const std::string prefix = "." + target.filename().string() + ".quillmoss-";
     std::error_code error;
@@ -77,12 +80,21 @@ void RemoveLeftFolders(const std::filesystem::path& target) {
             pid.size() > 9) {
             continue;
         }
-        if (kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) {
+        if (kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH &&
+            !platform::IsBeingRemoved(entry.path())) {
             left.push_back(entry.path());
         }
     }
     for (const std::filesystem::path& folder : left) {
         RemoveReport(folder);
+    }
+}
+
+// Removes an earlier report that has left the target's name, after this process has
+// moved on; here when that cannot be.
+void RemoveReplaced(const std::filesystem::path& path) {
+    if (!platform::RemoveFolderOffThePath(path)) {
+        RemoveReport(path);
     }
 }
 
@@ -163,11 +175,13 @@ std::string CSiteFolder::Commit() {
             return "cannot put the report in place of " + Quoted(m_target) + ": " +
                    std::strerror(moveError);
         }
-        RemoveReport(aside);
+        RemoveReplaced(aside);
         m_created = false;
         return "";
     }
-    // The hidden name holds the earlier report now; the destructor removes it.
+    // The hidden name holds the earlier report now.
+    RemoveReplaced(m_staging);
+    m_created = false;
     return "";
 }
 

@@ -24,7 +24,8 @@ public:
     // The hidden folder to write the site into.
     const std::filesystem::path& Staging() const { return m_staging; }
     // Puts the hidden folder in the target's place, in one step where the file system
-    // can swap two names, and removes the earlier report. Why it failed, or empty.
+    // can swap two names, and has the earlier report removed off the user's path. Why it
+    // failed, or empty.
     std::string Commit();
 
 private:

@@ -123,7 +123,11 @@ std::string IndexPage(const std::string& rows, const ReportSummary& summary,
                       std::to_string(*limit);
         }
     }
-    std::string html(kHead);
+    // The rows are most of the page (a megabyte for 10,000 functions): room for them is
+    // made once and they are copied once.
+    std::string html;
+    html.reserve(rows.size() + 4096);
+    html += kHead;
     html +=
         "<title>Functions - quillmoss</title>\n"
         "<link rel=\"stylesheet\" href=\"site.css\">\n</head>\n<body class=\"index\">\n"
@@ -142,7 +146,9 @@ std::string IndexPage(const std::string& rows, const ReportSummary& summary,
         html += "<th data-kind=\"number\"><button type=\"button\">" +
                 std::string(MetricName(metric)) + "</button></th>";
     }
-    html += "</tr></thead>\n<tbody>\n" + rows + "</tbody>\n</table>\n";
+    html += "</tr></thead>\n<tbody>\n";
+    html += rows;
+    html += "</tbody>\n</table>\n";
     if (!skipped.empty()) {
         html += "<h2>Files left out</h2>\n<ul class=\"skipped\">\n";
         for (const std::string& file : skipped) {
@@ -150,7 +156,8 @@ std::string IndexPage(const std::string& rows, const ReportSummary& summary,
         }
         html += "</ul>\n";
     }
-    return html + "</main>\n<script src=\"index.js\"></script>\n</body>\n</html>\n";
+    html += "</main>\n<script src=\"index.js\"></script>\n</body>\n</html>\n";
+    return html;
 }
 
 }  // namespace report

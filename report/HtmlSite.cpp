@@ -1,12 +1,9 @@
 #include "report/HtmlSite.h"
 
-#include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <system_error>
+#include <thread>
 
+#include "platform/NewFile.h"
 #include "report/HtmlPages.h"
 #include "report/SiteAssets.h"
 #include "report/Writers.h"
@@ -14,19 +11,12 @@
 namespace report {
 namespace {
 
-// dot is started once for graphs of up to this many nodes together, not once for each
-// graph: starting it costs more than drawing a small graph, and dot takes about a second
-// on 2,000 nodes.
+// dot is started once for graphs of up to this many nodes together, those of several
+// files, not once for each graph: starting it costs more than drawing a small graph, and
+// dot takes about a second on 2,000 nodes.
 constexpr std::size_t kNodesPerDraw = 2000;
 
 }  // namespace
-
-// A page about to be written, and its picture once drawn.
-struct CHtmlSite::Planned {
-    std::size_t function = 0;  // its place in the file's functions
-    PagePicture picture;
-    std::string problem;  // why the picture was not drawn, for standard error
-};
 
 CHtmlSite::CHtmlSite(std::filesystem::path folder, HtmlSettings settings)
     : m_folder(std::move(folder)), m_settings(std::move(settings)) {
@@ -55,69 +45,93 @@ CHtmlSite::Way CHtmlSite::Plan(const FunctionGraph& graph, PagePicture& picture)
     return Way::kDraw;
 }
 
-void CHtmlSite::Draw(FileReport& file, std::vector<Planned>& pages, bool fastLayout) const {
-    for (std::size_t first = 0, last = 0; first < pages.size(); first = last) {
-        std::vector<std::string> dots;
-        for (std::size_t nodes = 0; last < pages.size() && (last == first || nodes < kNodesPerDraw);
-             ++last) {
-            FunctionGraph& graph = file.functions[pages[last].function].graph;
-            nodes += graph.nodes.size();
-            dots.push_back(std::move(graph.dot));
-        }
+CHtmlSite::WorkerBatches& CHtmlSite::BatchesOfThisWorker() {
+    // A map's elements stay where they are as others are added: each worker keeps its own.
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_batches[std::this_thread::get_id()];
+}
+
+void CHtmlSite::DrawAndWrite(Batch& batch, bool fastLayout) {
+    std::vector<std::string> dots;
+    dots.reserve(batch.pages.size());
+    for (Planned& page : batch.pages) {
+        dots.push_back(std::move(page.reported.graph.dot));
+    }
+    // A site that failed is not put in place: its remaining pages are not worth drawing.
+    if (Failure().empty()) {
         std::vector<DrawnGraph> drawn = m_settings.draw(dots, fastLayout);
         drawn.resize(dots.size(), {"", "dot gave no picture"});
-        for (std::size_t at = first; at < last; ++at) {
-            Planned& page = pages[at];
-            DrawnGraph& graph = drawn[at - first];
+        for (std::size_t at = 0; at < batch.pages.size(); ++at) {
+            Planned& page = batch.pages[at];
+            DrawnGraph& graph = drawn[at];
             if (graph.problem.empty()) {
                 page.picture.svg = std::move(graph.svg);
             } else {
                 page.picture.note = "dot failed to draw the graph: " + graph.problem + ".";
                 page.problem = std::move(graph.problem);
             }
+            WritePage(page);
         }
+    }
+    batch = {};
+}
+
+void CHtmlSite::WritePage(const Planned& page) {
+    Write(m_folder / "pages" / PageName(page.file, page.function),
+          FunctionPage(page.path, page.reported, page.picture));
+    if (!page.problem.empty()) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_pictureProblems[{page.file, page.function}] =
+            "'" + page.reported.function.name + "' (" + page.path + ":" +
+            std::to_string(page.reported.function.line) + "): " + page.problem;
     }
 }
 
 void CHtmlSite::WritePages(std::size_t index, FileReport& file) {
-    // Indexed by Way: the pages drawn as usual, drawn quickly, and without a picture.
-    std::array<std::vector<Planned>, 3> pages;
-    // A site that failed is not put in place: its remaining pages are not worth drawing.
+    WorkerBatches& batches = BatchesOfThisWorker();
+    bool folderMade = false;
     for (std::size_t function = 0; function < file.functions.size() && Failure().empty();
          ++function) {
-        const ReportedFunction& reported = file.functions[function];
-        if (Listed(reported, m_settings.writer)) {
-            Planned page{function, {}, {}};
-            const Way way = Plan(reported.graph, page.picture);
-            pages[static_cast<std::size_t>(way)].push_back(std::move(page));
+        ReportedFunction& reported = file.functions[function];
+        if (!Listed(reported, m_settings.writer)) {
+            continue;
         }
-    }
-    if (std::all_of(pages.begin(), pages.end(), [](const auto& way) { return way.empty(); })) {
-        return;
-    }
-    const std::filesystem::path folder = m_folder / "pages" / std::to_string(index);
-    std::error_code error;
-    if (!std::filesystem::create_directory(folder, error) && error) {
-        Fail("cannot create '" + folder.string() + "': " + error.message());
-    }
-    Draw(file, pages[static_cast<std::size_t>(Way::kDraw)], false);
-    Draw(file, pages[static_cast<std::size_t>(Way::kQuickly)], true);
-    for (const std::vector<Planned>& way : pages) {
-        for (const Planned& page : way) {
-            const ReportedFunction& reported = file.functions[page.function];
-            Write(m_folder / "pages" / PageName(index, page.function),
-                  FunctionPage(file.path, reported, page.picture));
-            if (!page.problem.empty()) {
-                const std::lock_guard<std::mutex> lock(m_mutex);
-                m_pictureProblems[{index, page.function}] =
-                    "'" + reported.function.name + "' (" + file.path + ":" +
-                    std::to_string(reported.function.line) + "): " + page.problem;
+        if (!folderMade) {
+            const std::filesystem::path folder = m_folder / "pages" / std::to_string(index);
+            std::error_code error;
+            if (!std::filesystem::create_directory(folder, error) && error) {
+                Fail("cannot create '" + folder.string() + "': " + error.message());
             }
+            folderMade = true;
+        }
+        Planned page{index, function, file.path, {}, {}, {}};
+        const Way way = Plan(reported.graph, page.picture);
+        page.reported = {reported.function, reported.past, std::move(reported.graph),
+                         std::move(reported.text)};
+        if (way == Way::kNone) {
+            WritePage(page);
+            continue;
+        }
+        Batch& batch = batches[static_cast<std::size_t>(way)];
+        batch.nodes += page.reported.graph.nodes.size();
+        batch.pages.push_back(std::move(page));
+        if (batch.nodes >= kNodesPerDraw) {
+            DrawAndWrite(batch, way == Way::kQuickly);
         }
     }
     for (ReportedFunction& reported : file.functions) {
         reported.graph = {};
         reported.text = {};
+    }
+}
+
+void CHtmlSite::FinishWorker() {
+    WorkerBatches& batches = BatchesOfThisWorker();
+    for (const Way way : {Way::kDraw, Way::kQuickly}) {
+        Batch& batch = batches[static_cast<std::size_t>(way)];
+        if (!batch.pages.empty()) {
+            DrawAndWrite(batch, way == Way::kQuickly);
+        }
     }
 }
 
@@ -144,14 +158,8 @@ void CHtmlSite::End(const ReportSummary& summary) {
 }
 
 void CHtmlSite::Write(const std::filesystem::path& path, std::string_view text) {
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-        const int error = errno;
-        Fail("cannot write '" + path.string() +
-             "': " + (error != 0 ? std::strerror(error) : "write failed"));
+    if (const std::string problem = platform::WriteNewFile(path, text); !problem.empty()) {
+        Fail("cannot write '" + path.string() + "': " + problem);
     }
 }
 

@@ -3,6 +3,7 @@
 // the index by the calling thread once every file is in.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,9 +47,13 @@ public:
     // Writes into `folder`, which exists and is empty.
     CHtmlSite(std::filesystem::path folder, HtmlSettings settings);
 
-    // On a worker: the pages of the `index`th file's listed functions, pictures drawn;
-    // their graphs and texts are dropped then. Nothing once the site has failed.
+    // On a worker: the pages of the `index`th file's listed functions; their graphs and
+    // texts move to the site then. Pages without a picture are written at once, the others
+    // once the worker holds graphs enough for one call of the drawer, or at FinishWorker:
+    // starting dot costs more than drawing a small graph. Nothing once the site has failed.
     void WritePages(std::size_t index, FileReport& file);
+    // On a worker whose last file is in: draws and writes the pages it still holds.
+    void FinishWorker();
 
     // The file's rows of the index, in the report's order.
     void File(const FileReport& file) override;
@@ -61,14 +67,31 @@ public:
     std::vector<std::string> PictureProblems() const;
 
 private:
-    struct Planned;
-    // How a page's picture is made.
+    // A page about to be written, and its picture once drawn.
+    struct Planned {
+        std::size_t file = 0;      // the file's place in the report
+        std::size_t function = 0;  // its place in the file's functions
+        std::string path;          // the file's
+        ReportedFunction reported;
+        PagePicture picture;
+        std::string problem;  // why the picture was not drawn, for standard error
+    };
+    // The pages of one worker waiting for their graphs to be drawn together.
+    struct Batch {
+        std::vector<Planned> pages;
+        std::size_t nodes = 0;
+    };
+    // How a page's picture is made; the first two are drawn, each way in batches of its own.
     enum class Way : std::uint8_t { kDraw, kQuickly, kNone };
+    using WorkerBatches = std::array<Batch, 2>;
 
     // The way for `graph`, with what its page says of it.
     Way Plan(const FunctionGraph& graph, PagePicture& picture) const;
-    // Draws the graphs of `pages`, a batch to each call of the drawer.
-    void Draw(FileReport& file, std::vector<Planned>& pages, bool fastLayout) const;
+    // The calling worker's batches.
+    WorkerBatches& BatchesOfThisWorker();
+    // Draws the graphs of `batch` in one call of the drawer, writes their pages and empties it.
+    void DrawAndWrite(Batch& batch, bool fastLayout);
+    void WritePage(const Planned& page);
     void Write(const std::filesystem::path& path, std::string_view text);
     // Keeps the first failure.
     void Fail(const std::string& failure);
@@ -82,6 +105,7 @@ private:
     mutable std::mutex m_mutex;  // guards what the workers share below
     std::string m_failure;
     std::map<std::pair<std::size_t, std::size_t>, std::string> m_pictureProblems;
+    std::map<std::thread::id, WorkerBatches> m_batches;
 };
 
 }  // namespace report

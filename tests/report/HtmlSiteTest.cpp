@@ -94,17 +94,23 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    // Writes the site of a.c and open.c with `settings`, on two workers.
-    void WriteSite(report::HtmlSettings settings) {
+    // Writes the site of `files` (a.c and open.c unless given) with `settings`.
+    void WriteSite(report::HtmlSettings settings, std::vector<std::string> files = {},
+                   std::size_t workers = 2) {
+        if (files.empty()) {
+            files = {(m_root / "a.c").string(), (m_root / "open.c").string()};
+        }
         report::ReportSettings run;
-        run.workers = 2;
+        run.workers = workers;
         run.thresholds = settings.writer.thresholds;
         report::CHtmlSite site(m_root / "site", std::move(settings));
         run.onWorker = [&](std::size_t index, report::FileReport& file) {
             site.WritePages(index, file);
         };
-        const std::vector<std::string> files{(m_root / "a.c").string(),
-                                             (m_root / "open.c").string()};
+        run.runWorker = [&](const std::function<void()>& loop) {
+            loop();
+            site.FinishWorker();
+        };
         const report::ReportSummary summary =
             report::RunReport(files, run, [&](const report::FileReport& file) { site.File(file); });
         site.End(summary);
@@ -118,7 +124,12 @@ protected:
         return [this](const std::vector<std::string>& dots, bool fastLayout) {
             const std::lock_guard<std::mutex> lock(m_mutex);
             std::vector<report::DrawnGraph> drawn;
+            m_callNodes.push_back(0);
             for (const std::string& dot : dots) {
+                for (std::size_t at = dot.find("id=\"node"); at != std::string::npos;
+                     at = dot.find("id=\"node", at + 1)) {
+                    ++m_callNodes.back();
+                }
                 m_fastLayouts.push_back(fastLayout);
                 if (dot.find("node2") != std::string::npos) {
                     drawn.push_back({"", "fake failure"});
@@ -133,6 +144,7 @@ protected:
     fs::path m_root;
     std::mutex m_mutex;
     std::vector<bool> m_fastLayouts;
+    std::vector<std::size_t> m_callNodes;  // the nodes of each call of the drawer
     std::vector<std::string> m_problems;
 };
 
@@ -218,6 +230,80 @@ TEST_F(HtmlSiteTest, DrawsEachGraphAsItsShapeAllows) {
         EXPECT_EQ(m_fastLayouts, c.fastLayouts) << c.plainNote;
         EXPECT_EQ(m_problems.size(), c.problems) << c.plainNote;
     }
+}
+
+// dot is started once for graphs of 2,000 nodes or more together, those of a worker's
+// files, not once per file.
+TEST_F(HtmlSiteTest, DrawsTheGraphsOfAWorkersFilesTogetherInBatchesOf2000Nodes) {
+    // Each function's graph has 3 nodes (if, its block, the exit), which the fake drawer
+    // fails: each page tells its own failure.
+    const std::string threeNodes =
+        "int f(int a)\n{\n  if (a)\n  {\n    a++;\n  }\n  return a;\n}\n";
+    std::vector<std::string> files;
+    for (int file = 0; file < 70; ++file) {
+        std::string text;
+        for (int function = 0; function < 10; ++function) {
+            text += threeNodes;
+        }
+        Write("f" + std::to_string(file) + ".c", text);
+        files.push_back((m_root / ("f" + std::to_string(file) + ".c")).string());
+    }
+    struct Case {
+        std::size_t files;
+        std::size_t workers;
+        std::vector<std::size_t> callNodes;  // on one worker; else only their sum is known
+    };
+    const std::vector<Case> cases{
+        {20, 1, {600}},
+        {70, 1, {2001, 99}},
+        {70, 3, {}},
+    };
+    for (const Case& c : cases) {
+        m_callNodes.clear();
+        fs::remove_all(m_root / "site");
+        fs::create_directories(m_root / "site");
+        report::HtmlSettings settings;
+        settings.draw = FakeDrawer();
+        settings.fastLayoutDepth = 100;
+        settings.largestGraph = 8000;
+        WriteSite(settings, {files.begin(), files.begin() + static_cast<long>(c.files)}, c.workers);
+        if (c.workers == 1) {
+            EXPECT_EQ(m_callNodes, c.callNodes) << c.files;
+        } else {
+            EXPECT_LE(m_callNodes.size(), 2 * c.workers);
+            std::size_t nodes = 0;
+            for (const std::size_t call : m_callNodes) {
+                nodes += call;
+            }
+            EXPECT_EQ(nodes, std::size_t{30} * c.files);
+        }
+        EXPECT_EQ(m_problems.size(), 10 * c.files);
+        for (std::size_t file = 0; file < c.files; ++file) {
+            for (std::size_t function = 0; function < 10; ++function) {
+                const std::string page = report::PageName(file, function);
+                EXPECT_NE(Read("pages/" + page).find("dot failed to draw the graph: fake failure."),
+                          std::string::npos)
+                    << page;
+            }
+        }
+    }
+}
+
+// A page that cannot be written fails the site, naming the page and the reason.
+TEST_F(HtmlSiteTest, APageThatCannotBeWrittenFailsTheSite) {
+    fs::create_directories(m_root / "site" / "pages" / "0" / "1.html");
+    report::HtmlSettings settings;
+    settings.noPictures = "dot was not found on PATH";
+    report::CHtmlSite site(m_root / "site", settings);
+    report::ReportSettings run;
+    run.onWorker = [&](std::size_t index, report::FileReport& file) {
+        site.WritePages(index, file);
+    };
+    report::RunReport({(m_root / "a.c").string()}, run,
+                      [&](const report::FileReport& file) { site.File(file); });
+    EXPECT_EQ(site.Failure(), "cannot write '" +
+                                  (m_root / "site" / "pages" / "0" / "1.html").string() +
+                                  "': Is a directory");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ left alone, and a picture that dot did not draw told on the page and on standard
 Exits 1 naming each check that failed.
 """
 
+import fcntl
 import html.parser
 import json
 import os
@@ -159,12 +160,14 @@ def check_site(quillmoss, sources, scratch):
     tricky = tricky[0] if tricky else CPage("none")
     check(list(tricky.lines.values()) == TRICKY, f"the text shown as written: {tricky.lines}")
     check(list(tricky.lines) == [f"L{n}" for n in range(1, 9)], "one element per line, L1 to L8")
-    # Each page shows its own graph, though dot drew a file's graphs in one go.
+    # Each page shows its own graph, though dot drew the graphs of several files in one go.
     for page in pages.values():
         if page.name != "index.html":
             nodes = json.loads(page.scripts.get("node-lines", "{}"))
             shown = {name for name in page.ids if re.fullmatch(r"node\d+", name)}
             check(nodes and set(nodes) <= shown, f"{page.name}: its nodes in its picture")
+            # Named as dot names a graph it draws alone, wherever it fell in a batch.
+            check("graph0" in page.ids, f"{page.name}: its picture's group named graph0")
 
     deep = [page for page in pages.values() if "deep" in (page.lines.get("L1") or "")]
     check(len(deep) == 1 and "node100" in deep[0].ids,
@@ -177,6 +180,19 @@ def check_site(quillmoss, sources, scratch):
     second = [page for page in pages.values() if "second" in (page.lines.get("L9") or "")]
     check(len(second) == 1 and "L8" not in second[0].lines, "lines numbered as in the file")
     return site
+
+
+def wait_for_removals(scratch, prefix):
+    """Waits until the earlier reports that runs left to be removed beside them are gone:
+    the process removing one holds a lock on it until it has ended."""
+    for name in os.listdir(scratch):
+        if name.startswith(prefix):
+            try:
+                folder = os.open(os.path.join(scratch, name), os.O_RDONLY | os.O_DIRECTORY)
+            except FileNotFoundError:
+                continue
+            fcntl.flock(folder, fcntl.LOCK_EX)
+            os.close(folder)
 
 
 def check_folder(quillmoss, examples, site, scratch):
@@ -193,6 +209,7 @@ def check_folder(quillmoss, examples, site, scratch):
     check(result.returncode == 0, f"a second report into the folder: {result.stderr}")
     check(os.listdir(os.path.join(site, "pages")) == ["0"],
           f"the earlier report's pages gone: {os.listdir(os.path.join(site, 'pages'))}")
+    wait_for_removals(scratch, ".site.quillmoss-")
     check([name for name in os.listdir(scratch) if name.startswith(".")] ==
           [os.path.basename(alive)],
           f"only the hidden folder of a live process left beside: {os.listdir(scratch)}")

@@ -45,8 +45,10 @@ bool EightSpacesAt(std::string_view code, std::size_t at) {
 
 std::vector<Token> Tokenize(std::string_view code) {
     std::vector<Token> tokens;
-    // About one token in six bytes of code; growing past that is rare.
-    tokens.reserve(code.size() / 6);
+    // Room for the most tokens the code can hold, one a byte, made once: growing by
+    // doubling touches every page of each larger copy, and pages never written cost
+    // nothing.
+    tokens.reserve(code.size());
     std::uint32_t line = 1;
     std::size_t lineStart = 0;
     std::size_t at = 0;

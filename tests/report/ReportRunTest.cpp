@@ -113,6 +113,25 @@ TEST_F(ReportRunTest, RunsEachWorkersLoopThroughTheGivenRunner) {
     EXPECT_EQ(run, plain);
 }
 
+TEST_F(ReportRunTest, RunsTheLoopOfASingleFileThroughTheGivenRunner) {
+    report::ReportSettings settings;
+    settings.workers = 4;
+    int loops = 0;
+    settings.runWorker = [&](const std::function<void()>& loop) {
+        ++loops;
+        loop();
+    };
+    std::vector<std::string> names;
+    report::RunReport({(m_root / "src" / "b.cpp").string()}, settings,
+                      [&](const report::FileReport& file) {
+                          for (const report::ReportedFunction& reported : file.functions) {
+                              names.push_back(reported.function.name);
+                          }
+                      });
+    EXPECT_EQ(loops, 1);
+    EXPECT_EQ(names, std::vector<std::string>{"n::b"});
+}
+
 TEST_F(ReportRunTest, TellsEachBadFileAndReportsTheRest) {
     std::vector<std::string> problems;
     const std::string json = Report(4, problems);

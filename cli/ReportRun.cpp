@@ -69,11 +69,12 @@ private:
     std::chrono::steady_clock::time_point m_start;
 };
 
-// Each worker's stack: enough for the walks of a function of 8,000 lines (WalkStackFor) in
+// Each worker's stack: enough for the walks of a function of 32,000 lines (WalkStackFor) in
 // its lower half, mapped without reserving memory, so that only what the deepest function
-// touches is used. Walks that need more run on a stack of their own, which costs a thread
-// and a mapping.
-constexpr std::size_t kWorkerStack = std::size_t{256} << 20;
+// touches is used. Walks that need more run on a stack of their own, which costs a thread,
+// a mapping and the thread's own malloc arena (a function of 30,000 lines: 17 ms to 15 with
+// this stack instead of 256 MB).
+constexpr std::size_t kWorkerStack = std::size_t{1} << 30;
 
 // What the walks may take of the calling worker's stack without a thread of their own:
 // half of the stack its loop runs on, which leaves the rest to the frames above the walk.

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "output/LabelledGraph.h"
 #include "report/TextEscape.h"
@@ -101,62 +102,104 @@ std::string_view LinesOf(std::string_view text, std::uint32_t first, std::uint32
     return text.substr(begin, end - begin);
 }
 
-FileReport ReportText(std::string path, std::string_view text, const Thresholds& thresholds,
-                      const StackRunner& runWithStack, bool keepGraphs) {
-    FileReport report;
-    report.path = std::move(path);
-    report.problem = TextProblem(text);
-    if (!report.problem.empty()) {
-        return report;
+CScannedFile::CScannedFile(std::string path, std::string text, bool keepGraphs)
+    : m_text(std::move(text)), m_keepGraphs(keepGraphs) {
+    m_report.path = std::move(path);
+    m_report.problem = TextProblem(m_text);
+    if (!m_report.problem.empty()) {
+        return;
     }
-    ScanResult scan = ScanFunctions(text);
+    ScanResult scan = ScanFunctions(m_text);
     if (!scan.problem.empty()) {
-        report.problem = std::move(scan.problem);
-        return report;
+        m_report.problem = std::move(scan.problem);
+        return;
     }
+    m_report.functions.reserve(scan.functions.size());
+    m_lines.reserve(scan.functions.size());
     // Functions come in the order of the text, so the line search goes on where the last
     // one ended.
+    const std::string_view whole(m_text);
     std::size_t lineStart = 0;
     std::uint32_t lineNumber = 1;
     for (FoundFunction& function : scan.functions) {
-        const std::string_view rest = text.substr(lineStart);
         const std::string_view lines =
-            LinesOf(rest, function.start - lineNumber + 1, function.end - lineNumber + 1);
-        lineStart = static_cast<std::size_t>(lines.data() - text.data());
+            LinesOf(whole.substr(lineStart), function.start - lineNumber + 1,
+                    function.end - lineNumber + 1);
+        lineStart = static_cast<std::size_t>(lines.data() - whole.data());
         lineNumber = function.start;
-        FunctionGraph graph;
-        BuiltGraphSink keep;
-        if (keepGraphs) {
-            keep = [&](const NodeList& nodes, std::int32_t value) {
-                graph = GraphOf(nodes, function, value, lines);
-            };
-        }
-        function.figures[Index(Metric::kCcm)] = FunctionValue(lines, runWithStack, keep);
-        const MetricSet past = thresholds.Past(function.figures, function.ignored);
-        report.functions.push_back({std::move(function), past, std::move(graph),
-                                    keepGraphs ? std::string(lines) : std::string()});
+        m_lines.push_back({lineStart, lines.size()});
+        m_report.functions.push_back({std::move(function), 0, {}, {}});
     }
-    return report;
+    m_failures.resize(m_lines.size());
 }
 
-FileReport ReportFile(const std::string& path, const Thresholds& thresholds,
-                      const StackRunner& runWithStack, bool keepGraphs) {
+CScannedFile CScannedFile::Read(const std::string& path, bool keepGraphs) {
+    CScannedFile failed;
+    failed.m_report.path = path;
     std::string bytes;
     std::string problem;
     if (!ReadWhole(path, bytes, problem)) {
-        FileReport report;
-        report.path = path;
-        report.problem = "cannot read: " + problem;
-        return report;
+        failed.m_report.problem = "cannot read: " + problem;
+        return failed;
     }
     try {
-        return ReportText(path, bytes, thresholds, runWithStack, keepGraphs);
+        return {path, std::move(bytes), keepGraphs};
     } catch (const std::bad_alloc&) {
-        return {path, {}, "out of memory"};
+        failed.m_report.problem = "out of memory";
+    } catch (const std::exception& exception) {
+        failed.m_report.problem = exception.what();
+    }
+    return failed;
+}
+
+std::size_t CScannedFile::FunctionBytes() const {
+    std::size_t bytes = 0;
+    for (const Span& lines : m_lines) {
+        bytes += lines.size;
+    }
+    return bytes;
+}
+
+void CScannedFile::Figure(std::size_t index, const Thresholds& thresholds,
+                          const StackRunner& runWithStack) {
+    ReportedFunction& reported = m_report.functions[index];
+    FoundFunction& function = reported.function;
+    const std::string_view lines =
+        std::string_view(m_text).substr(m_lines[index].offset, m_lines[index].size);
+    try {
+        BuiltGraphSink keep;
+        if (m_keepGraphs) {
+            keep = [&](const NodeList& nodes, std::int32_t value) {
+                reported.graph = GraphOf(nodes, function, value, lines);
+            };
+            reported.text = lines;
+        }
+        function.figures[Index(Metric::kCcm)] = FunctionValue(lines, runWithStack, keep);
+        reported.past = thresholds.Past(function.figures, function.ignored);
+    } catch (const std::bad_alloc&) {
+        m_failures[index] = "out of memory";
     } catch (const std::exception& exception) {
         // A walk that could not get the stack it needs, say.
-        return {path, {}, exception.what()};
+        m_failures[index] = exception.what();
     }
+}
+
+FileReport CScannedFile::TakeReport() {
+    const auto failed = std::find_if(m_failures.begin(), m_failures.end(),
+                                     [](const std::string& failure) { return !failure.empty(); });
+    if (failed != m_failures.end()) {
+        return {std::move(m_report.path), {}, std::move(*failed)};
+    }
+    return std::move(m_report);
+}
+
+FileReport ReportText(std::string path, std::string_view text, const Thresholds& thresholds,
+                      const StackRunner& runWithStack, bool keepGraphs) {
+    CScannedFile file(std::move(path), std::string(text), keepGraphs);
+    for (std::size_t index = 0; index < file.Functions(); ++index) {
+        file.Figure(index, thresholds, runWithStack);
+    }
+    return file.TakeReport();
 }
 
 }  // namespace report

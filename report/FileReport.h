@@ -1,6 +1,7 @@
 // One file of the report: read, checked, its functions found and given their figures.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,13 +51,45 @@ constexpr std::uint64_t kLargestFile = std::uint64_t{64} * 1024 * 1024;
 // editor selects them: what `quillmoss --lines FIRST-LAST` analyses.
 std::string_view LinesOf(std::string_view text, std::uint32_t first, std::uint32_t last);
 
-// The functions of `text` with all their figures; `problem` is set when it cannot be
-// scanned or is not text. With `keepGraphs`, each function keeps its graph and its text.
-FileReport ReportText(std::string path, std::string_view text, const Thresholds& thresholds,
-                      const StackRunner& runWithStack, bool keepGraphs = false);
+// A file's text checked and its functions found, still without the analysis's figures:
+// Figure gives them function by function, on any threads and several at once, each thread
+// on its own node list. With `keepGraphs`, each function keeps its graph and its text.
+class CScannedFile {
+public:
+    // Checks and scans `text`; a problem found leaves no functions to figure.
+    CScannedFile(std::string path, std::string text, bool keepGraphs);
+    // Reads and scans the file at `path`; one that cannot be read, or whose scan runs out
+    // of memory, is given the problem and no functions.
+    static CScannedFile Read(const std::string& path, bool keepGraphs);
 
-// Reads and reports the file at `path`.
-FileReport ReportFile(const std::string& path, const Thresholds& thresholds,
+    std::size_t Functions() const { return m_report.functions.size(); }
+    // The bytes of all the functions' lines: the work that figuring them takes.
+    std::size_t FunctionBytes() const;
+    // Gives the function at `index` its ccm, the metrics past `thresholds` and, kept, its
+    // graph; call once for each. What the analysis throws is kept for TakeReport.
+    void Figure(std::size_t index, const Thresholds& thresholds, const StackRunner& runWithStack);
+    // The report, once every function is figured; no functions and the first one's
+    // failure as the problem when any failed.
+    FileReport TakeReport();
+
+private:
+    CScannedFile() = default;
+
+    std::string m_text;
+    bool m_keepGraphs = false;
+    FileReport m_report;
+    // Where each function's lines lie in m_text: offsets, which moving the text keeps.
+    struct Span {
+        std::size_t offset = 0;
+        std::size_t size = 0;
+    };
+    std::vector<Span> m_lines;
+    std::vector<std::string> m_failures;  // what figuring each function threw, or empty
+};
+
+// The functions of `text` with all their figures, one after the other on the calling
+// thread; `problem` is set when it cannot be scanned or is not text.
+FileReport ReportText(std::string path, std::string_view text, const Thresholds& thresholds,
                       const StackRunner& runWithStack, bool keepGraphs = false);
 
 }  // namespace report

@@ -19,8 +19,8 @@ struct Scope {
 };
 
 bool CountsForCcn(const Token& token) {
-    const std::string_view text = token.text;
-    if (token.kind == TokenKind::kWord) {
+    const std::string_view text = token.Text();
+    if (token.Kind() == TokenKind::kWord) {
         return text == "if" || text == "for" || text == "while" || text == "case" ||
                text == "catch";
     }
@@ -96,7 +96,7 @@ private:
         std::size_t depth = 0;
         std::size_t braces = 0;
         for (std::size_t at = open; at < m_tokens.size(); ++at) {
-            const std::string_view text = m_tokens[at].text;
+            const std::string_view text = m_tokens[at].Text();
             if (text == "(" || text == "[") {
                 ++depth;
             } else if (text == ")" || text == "]") {
@@ -182,7 +182,7 @@ private:
         const Token& name = m_tokens[statement + reading.nameToken];
         function.start = m_tokens[statement + reading.startToken].line;
         function.line = name.line;
-        function.column = name.column;
+        function.column = ColumnOf(m_source.code, name);
         function.end = m_tokens[close].line;
         function.figures[Index(Metric::kCcn)] = ccn;
         function.figures[Index(Metric::kParams)] = reading.params;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -16,6 +17,11 @@ namespace report {
 namespace {
 
 constexpr auto kProgressEvery = std::chrono::milliseconds(100);
+
+// A file's functions get one more worker to help its own for each whole run of this many
+// of their bytes, while fewer run than were asked for: a worker started costs about what
+// figuring that much text saves (gtest.cc, 250 KB in 400 functions, ran fastest on 4).
+constexpr std::size_t kBytesPerHelper = std::size_t{64} << 10;
 
 // The reports that workers finished, kept until those before them are handed on.
 class CFinishedFiles {
@@ -54,26 +60,187 @@ private:
     std::size_t m_functions = 0;
 };
 
-// Joins the workers on every way out, so that none outlives the run.
+// Joins the workers on every way out, so that none outlives the run. Workers may start
+// more of them while the run goes on.
 class CWorkers {
 public:
     CWorkers() = default;
     CWorkers(const CWorkers&) = delete;
     CWorkers& operator=(const CWorkers&) = delete;
     ~CWorkers() {
-        for (std::thread& thread : m_threads) {
+        // One at a time under the lock: a worker being joined may still start others.
+        for (std::size_t joined = 0;; ++joined) {
+            std::thread thread;
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                if (joined == m_threads.size()) {
+                    return;
+                }
+                thread = std::move(m_threads[joined]);
+            }
             thread.join();
         }
     }
     void Start(std::size_t count, const std::function<void()>& work) {
-        m_threads.reserve(count);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         for (std::size_t worker = 0; worker < count; ++worker) {
             m_threads.emplace_back(work);
         }
     }
 
 private:
+    std::mutex m_mutex;
     std::vector<std::thread> m_threads;
+};
+
+// A file scanned and its functions being figured: any worker may take the next one, and
+// the one that figures the last hands the file's report on.
+struct FileJob {
+    FileJob(std::size_t given, CScannedFile scanned)
+        : index(given), file(std::move(scanned)), functions(file.Functions()), left(functions) {}
+
+    const std::size_t index;  // in the order given
+    CScannedFile file;
+    const std::size_t functions;       // as scanned: taking the report leaves the file none
+    std::atomic<std::size_t> next{0};  // the first function not yet taken
+    std::atomic<std::size_t> left;     // the functions not yet figured
+};
+
+// The work of a run: the files not yet taken, largest first, and the files whose
+// functions are open for any worker to take. Each worker takes the next file while there
+// is one, and helps with open files after; so no more files are held than workers.
+class CReportWork {
+public:
+    CReportWork(const std::vector<std::string>& files, const ReportSettings& settings,
+                CFinishedFiles& finished)
+        : m_files(files),
+          m_settings(settings),
+          m_finished(finished),
+          m_order(LargestFirst(files)),
+          m_workers(std::max<std::size_t>(settings.workers, 1)) {}
+
+    // Starts a worker for each file up to the number asked for; more are started later for
+    // a file whose functions are worth it (kBytesPerHelper). The worker of a single file is
+    // the calling thread, which has nothing to hand on before that file is done: a thread
+    // less to start (a function nested 1,000 deep: 4.5 ms to 4.0).
+    void Start() {
+        const std::size_t first = std::min(m_workers, m_files.size());
+        m_started = first;
+        if (m_files.size() == 1) {
+            m_settings.runWorker([this] { Work(); });
+            return;
+        }
+        m_threads.Start(first, [this] { m_settings.runWorker([this] { Work(); }); });
+    }
+
+private:
+    // The largest files are started first, so that none of them is left to run alone at
+    // the end; the output keeps the order given.
+    static std::vector<std::size_t> LargestFirst(const std::vector<std::string>& files) {
+        std::vector<std::pair<std::uintmax_t, std::size_t>> sizes;
+        sizes.reserve(files.size());
+        for (std::size_t index = 0; index < files.size(); ++index) {
+            std::error_code error;
+            const std::uintmax_t size = std::filesystem::file_size(files[index], error);
+            sizes.emplace_back(error ? 0 : size, index);
+        }
+        std::stable_sort(sizes.begin(), sizes.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<std::size_t> order;
+        order.reserve(sizes.size());
+        for (const auto& size : sizes) {
+            order.push_back(size.second);
+        }
+        return order;
+    }
+
+    void Work() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (true) {
+            if (m_nextFile < m_order.size()) {
+                const std::size_t index = m_order[m_nextFile++];
+                ++m_scanning;
+                lock.unlock();
+                const auto job = std::make_shared<FileJob>(
+                    index, CScannedFile::Read(m_files[index], bool(m_settings.onWorker)));
+                lock.lock();
+                --m_scanning;
+                if (job->functions > 1) {
+                    m_open.push_back(job);
+                    StartHelpers(
+                        std::min(job->functions - 1, job->file.FunctionBytes() / kBytesPerHelper));
+                }
+                m_changed.notify_all();
+                lock.unlock();
+                if (job->functions == 0) {
+                    HandOn(*job);
+                } else {
+                    FigureFunctions(*job);
+                }
+                lock.lock();
+            } else if (!m_open.empty()) {
+                const std::shared_ptr<FileJob> job = m_open.front();
+                lock.unlock();
+                FigureFunctions(*job);
+                lock.lock();
+            } else if (m_scanning == 0) {
+                return;
+            } else {
+                // A file being scanned may yet open functions to take.
+                m_changed.wait(lock);
+            }
+        }
+    }
+
+    // Up to `wanted` more workers, within the number asked for; called under the lock.
+    void StartHelpers(std::size_t wanted) {
+        const std::size_t count = std::min(wanted, m_workers - m_started);
+        m_started += count;
+        try {
+            m_threads.Start(count, [this] { m_settings.runWorker([this] { Work(); }); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the workers that run do the work.
+        }
+    }
+
+    // Figures functions of `job` until none is left to take; the last one figured hands
+    // the report on.
+    void FigureFunctions(FileJob& job) {
+        for (std::size_t taken = job.next++; taken < job.functions; taken = job.next++) {
+            job.file.Figure(taken, m_settings.thresholds, m_settings.runWithStack);
+            if (--job.left == 0) {
+                HandOn(job);
+            }
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto open = std::find_if(m_open.begin(), m_open.end(),
+                                       [&](const auto& held) { return held.get() == &job; });
+        if (open != m_open.end()) {
+            m_open.erase(open);
+        }
+    }
+
+    void HandOn(FileJob& job) {
+        FileReport report = job.file.TakeReport();
+        if (m_settings.onWorker) {
+            m_settings.onWorker(job.index, report);
+        }
+        m_finished.Put(job.index, std::move(report));
+    }
+
+    const std::vector<std::string>& m_files;
+    const ReportSettings& m_settings;
+    CFinishedFiles& m_finished;
+    const std::vector<std::size_t> m_order;
+    const std::size_t m_workers;  // the most that run at once
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_nextFile = 0;
+    std::size_t m_scanning = 0;  // files taken whose scan has not ended
+    std::vector<std::shared_ptr<FileJob>> m_open;
+    std::size_t m_started = 0;
+    // Last, so that the workers are joined before what they use goes.
+    CWorkers m_threads;
 };
 
 }  // namespace
@@ -81,33 +248,8 @@ private:
 ReportSummary RunReport(const std::vector<std::string>& files, const ReportSettings& settings,
                         const std::function<void(const FileReport&)>& sink) {
     CFinishedFiles finished(files.size());
-    // The largest files are started first, so that none of them is left to run alone at
-    // the end; the output keeps the order given.
-    std::vector<std::pair<std::uintmax_t, std::size_t>> order;
-    order.reserve(files.size());
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(files[index], error);
-        order.emplace_back(error ? 0 : size, index);
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t taken = next++; taken < order.size(); taken = next++) {
-            const std::size_t index = order[taken].second;
-            FileReport report = ReportFile(files[index], settings.thresholds, settings.runWithStack,
-                                           bool(settings.onWorker));
-            if (settings.onWorker) {
-                settings.onWorker(index, report);
-            }
-            finished.Put(index, std::move(report));
-        }
-    };
-    const std::size_t workers =
-        std::clamp<std::size_t>(settings.workers, 1, std::max<std::size_t>(files.size(), 1));
-    CWorkers threads;
-    threads.Start(workers, [&] { settings.runWorker(work); });
+    CReportWork work(files, settings, finished);
+    work.Start();
     ReportSummary summary;
     summary.files = files.size();
     for (std::size_t index = 0; index < files.size(); ++index) {

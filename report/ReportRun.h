@@ -1,5 +1,6 @@
-// The report over many files: workers that each take the next file, and the files handed
-// on in the order given, whatever the number of workers.
+// The report over many files: workers that each take the next file, and join the others
+// in figuring the functions of theirs when no file is left; the files handed on in the
+// order given, whatever the number of workers.
 #pragma once
 
 #include <cstddef>
@@ -29,9 +30,9 @@ struct ReportSettings {
         [](const std::function<void()>& loop) { loop(); };
     // Called on the calling thread about ten times a second while it waits for a file.
     std::function<void(const ReportProgress&)> progress;
-    // When set, functions keep their flow graphs, and each file's report is handed to it
-    // on the worker that made it (`index` in the order given), before it is handed on:
-    // work per function that runs in parallel, such as drawing pages.
+    // When set, functions keep their flow graphs, and each file's whole report is handed to
+    // it on the worker that figured its last function (`index` in the order given), before
+    // it is handed on: work per file that runs in parallel, such as drawing pages.
     std::function<void(std::size_t index, FileReport& report)> onWorker;
 };
 

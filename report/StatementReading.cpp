@@ -31,7 +31,7 @@ bool IsSpecifierGroup(std::string_view word) {
 }
 
 bool IsWord(const Token& token) {
-    return token.kind == TokenKind::kWord;
+    return token.Kind() == TokenKind::kWord;
 }
 
 // A name of capitals, digits and underscores, as macros are written.
@@ -50,7 +50,7 @@ bool LooksLikeMacro(std::string_view word) {
 std::size_t CloseOf(Tokens tokens, std::size_t open) {
     std::size_t depth = 0;
     for (std::size_t at = open; at < tokens.size(); ++at) {
-        const std::string_view text = tokens[at].text;
+        const std::string_view text = tokens[at].Text();
         if (text == "(" || text == "[") {
             ++depth;
         } else if (text == ")" || text == "]") {
@@ -66,7 +66,7 @@ std::size_t CloseOf(Tokens tokens, std::size_t open) {
 std::size_t OpenOf(Tokens tokens, std::size_t close) {
     std::size_t depth = 0;
     for (std::size_t at = close + 1; at-- > 0;) {
-        const std::string_view text = tokens[at].text;
+        const std::string_view text = tokens[at].Text();
         if (text == ")" || text == "]") {
             ++depth;
         } else if (text == "(" || text == "[") {
@@ -82,7 +82,7 @@ std::size_t OpenOf(Tokens tokens, std::size_t close) {
 std::size_t AngleCloseOf(Tokens tokens, std::size_t open) {
     std::size_t depth = 0;
     for (std::size_t at = open; at < tokens.size(); ++at) {
-        const std::string_view text = tokens[at].text;
+        const std::string_view text = tokens[at].Text();
         if (text == "(" || text == "[") {
             at = CloseOf(tokens, at);
             if (at == kNone) {
@@ -101,7 +101,7 @@ std::size_t AngleCloseOf(Tokens tokens, std::size_t open) {
 std::size_t AngleOpenOf(Tokens tokens, std::size_t close) {
     std::size_t depth = 0;
     for (std::size_t at = close + 1; at-- > 0;) {
-        const std::string_view text = tokens[at].text;
+        const std::string_view text = tokens[at].Text();
         if (text == ")" || text == "]") {
             at = OpenOf(tokens, at);
             if (at == kNone) {
@@ -147,7 +147,7 @@ std::size_t DefinitionStart(Tokens tokens, std::size_t name) {
     std::size_t first = name;
     while (first > 0) {
         const Token& token = tokens[first - 1];
-        const std::string_view text = token.text;
+        const std::string_view text = token.Text();
         if (IsWord(token) || text == "*" || text == "&" || text == "&&" || text == "::" ||
             text == "~") {
             --first;
@@ -165,11 +165,11 @@ std::size_t DefinitionStart(Tokens tokens, std::size_t name) {
             first = open;
         } else if (text == ")") {
             const std::size_t open = OpenOf(tokens, first - 1);
-            if (open == kNone || open == 0 || !IsSpecifierGroup(tokens[open - 1].text)) {
+            if (open == kNone || open == 0 || !IsSpecifierGroup(tokens[open - 1].Text())) {
                 break;
             }
             first = open - 1;
-        } else if (token.kind == TokenKind::kLiteral && first >= 2 &&
+        } else if (token.Kind() == TokenKind::kLiteral && first >= 2 &&
                    tokens[first - 2].Is("extern")) {
             first -= 2;
         } else {
@@ -188,7 +188,7 @@ std::int64_t CountParameters(Tokens tokens, std::size_t open, std::size_t close)
     std::size_t depth = 0;
     std::size_t angles = 0;
     for (std::size_t at = open + 1; at < close; ++at) {
-        const std::string_view text = tokens[at].text;
+        const std::string_view text = tokens[at].Text();
         if (text == "(" || text == "[" || text == "{") {
             ++depth;
         } else if ((text == ")" || text == "]" || text == "}") && depth > 0) {
@@ -212,7 +212,7 @@ bool IsAssignment(Tokens tokens, std::size_t at) {
     if (at == 0) {
         return true;
     }
-    const std::string_view before = tokens[at - 1].text;
+    const std::string_view before = tokens[at - 1].Text();
     return before != "=" && before != "<" && before != ">" && before != "!" && before != "operator";
 }
 
@@ -228,7 +228,7 @@ struct Candidate {
 std::size_t SkipPreamble(Tokens tokens) {
     std::size_t at = 0;
     while (at < tokens.size()) {
-        const std::string_view text = tokens[at].text;
+        const std::string_view text = tokens[at].Text();
         const bool next = at + 1 < tokens.size();
         if (text == "template" && next && tokens[at + 1].Is("<")) {
             const std::size_t close = AngleCloseOf(tokens, at + 1);
@@ -255,7 +255,7 @@ std::size_t SkipPreamble(Tokens tokens) {
 // A class, struct or union whose body the `{` opens; `name` is set to its name.
 bool ReadsAsClass(Tokens tokens, std::size_t from, bool& isEnum, std::string& name) {
     for (std::size_t at = from; at < tokens.size(); ++at) {
-        const std::string_view text = tokens[at].text;
+        const std::string_view text = tokens[at].Text();
         if (text == "=" && IsAssignment(tokens, at)) {
             return false;
         }
@@ -274,8 +274,8 @@ bool ReadsAsClass(Tokens tokens, std::size_t from, bool& isEnum, std::string& na
         std::size_t after = at + 1;
         while (after < tokens.size()) {
             const Token& token = tokens[after];
-            if (IsWord(token) && token.text != "final") {
-                if (IsSpecifierGroup(token.text) && after + 1 < tokens.size() &&
+            if (IsWord(token) && token.Text() != "final") {
+                if (IsSpecifierGroup(token.Text()) && after + 1 < tokens.size() &&
                     tokens[after + 1].Is("(")) {
                     const std::size_t close = CloseOf(tokens, after + 1);
                     if (close == kNone) {
@@ -284,7 +284,7 @@ bool ReadsAsClass(Tokens tokens, std::size_t from, bool& isEnum, std::string& na
                     after = close + 1;
                     continue;
                 }
-                name = token.text;
+                name = token.Text();
                 ++after;
             } else if (token.Is("::")) {
                 name += "::";
@@ -316,7 +316,7 @@ std::string JoinTokens(Tokens tokens, std::size_t first, std::size_t end) {
         if (at > first && IsWord(tokens[at]) && IsWord(tokens[at - 1])) {
             joined += ' ';
         }
-        joined += tokens[at].text;
+        joined += tokens[at].Text();
     }
     return joined;
 }
@@ -377,7 +377,7 @@ std::vector<Candidate> FindCandidates(Tokens tokens, std::size_t from, std::size
                 const std::size_t open = AngleOpenOf(tokens, word);
                 word = open == kNone || open == 0 ? kNone : open - 1;
             }
-            if (word != kNone && IsWord(tokens[word]) && !IsNotName(tokens[word].text)) {
+            if (word != kNone && IsWord(tokens[word]) && !IsNotName(tokens[word].Text())) {
                 candidates.push_back({QualifiedStart(tokens, word), word, at, close});
             }
             at = close;
@@ -436,7 +436,7 @@ StatementReading ReadStatement(Tokens statement) {
             return reading;
         }
     }
-    if (rest.size() == 2 && rest[0].Is("extern") && rest[1].kind == TokenKind::kLiteral) {
+    if (rest.size() == 2 && rest[0].Is("extern") && rest[1].Kind() == TokenKind::kLiteral) {
         reading.kind = BraceKind::kLinkage;
         return reading;
     }
@@ -464,12 +464,12 @@ StatementReading ReadStatement(Tokens statement) {
     // A macro written in capitals may stand before or after the name: take the last
     // candidate that does not look like one, or else the first.
     auto chosen = std::find_if(candidates.rbegin(), candidates.rend(), [&](const Candidate& c) {
-        return !LooksLikeMacro(statement[c.nameToken].text);
+        return !LooksLikeMacro(statement[c.nameToken].Text());
     });
     const Candidate& candidate = chosen != candidates.rend() ? *chosen : candidates.front();
     reading.kind = BraceKind::kFunction;
     const bool parenthesised = statement[candidate.nameFirst].Is("(");
-    reading.name = parenthesised ? std::string(statement[candidate.nameToken].text)
+    reading.name = parenthesised ? std::string(statement[candidate.nameToken].Text())
                                  : JoinTokens(statement, candidate.nameFirst, candidate.open);
     reading.nameToken = candidate.nameToken;
     reading.startToken = DefinitionStart(statement, candidate.nameFirst);
@@ -483,7 +483,7 @@ bool GoesOnAfterSemicolon(Tokens statement) {
         ++open;
     }
     if (open == 0 || open >= statement.size() || !statement[open].Is("(") ||
-        IsNotName(statement[open - 1].text)) {
+        IsNotName(statement[open - 1].Text())) {
         return false;
     }
     std::size_t close = open + 1;
@@ -496,7 +496,7 @@ bool GoesOnAfterSemicolon(Tokens statement) {
     }
     return std::all_of(statement.begin() + static_cast<std::ptrdiff_t>(close + 1), statement.end(),
                        [](const Token& token) {
-                           return IsWord(token) || token.kind == TokenKind::kNumber ||
+                           return IsWord(token) || token.Kind() == TokenKind::kNumber ||
                                   token.Is("*") || token.Is(",") || token.Is(";") ||
                                   token.Is("[") || token.Is("]") || token.Is("(") || token.Is(")");
                        });

@@ -45,16 +45,17 @@ bool EightSpacesAt(std::string_view code, std::size_t at) {
 
 std::vector<Token> Tokenize(std::string_view code) {
     std::vector<Token> tokens;
-    // About one token in six bytes of code; growing past that is rare.
-    tokens.reserve(code.size() / 6);
+    // Room for the most tokens the code can hold, one a byte, made once: growing by
+    // doubling touches every page of each larger copy, and pages never written cost
+    // nothing.
+    tokens.reserve(code.size());
     std::uint32_t line = 1;
-    std::size_t lineStart = 0;
     std::size_t at = 0;
     while (at < code.size()) {
         const char c = code[at];
         if (c == '\n') {
             ++line;
-            lineStart = ++at;
+            ++at;
             continue;
         }
         if (c == ' ') {
@@ -69,21 +70,16 @@ std::vector<Token> Tokenize(std::string_view code) {
             ++at;
             continue;
         }
-        Token token;
-        token.line = line;
-        token.column = static_cast<std::uint32_t>(at - lineStart + 1);
         std::size_t length = 1;
+        const bool literal = c == '"' || c == '\'';
         if (IsDigit(c) || (c == '.' && at + 1 < code.size() && IsDigit(code[at + 1]))) {
-            token.kind = TokenKind::kNumber;
             length = NumberLength(code, at);
         } else if (IsWordChar(c)) {
-            token.kind = TokenKind::kWord;
             while (at + length < code.size() && IsWordChar(code[at + length])) {
                 ++length;
             }
-        } else if (c == '"' || c == '\'') {
+        } else if (literal) {
             // The cleaner blanked the contents and keeps only quotes that pair.
-            token.kind = TokenKind::kLiteral;
             const std::size_t close = code.find(c, at + 1);
             length = (close == std::string_view::npos ? code.size() : close + 1) - at;
         } else if (c == ':' || c == '-' || c == '&' || c == '|' || c == '.') {
@@ -94,20 +90,26 @@ std::vector<Token> Tokenize(std::string_view code) {
                 }
             }
         }
-        token.text = code.substr(at, length);
-        tokens.push_back(token);
+        tokens.push_back({code.data() + at, static_cast<std::uint32_t>(length), line});
         // A raw string's blanked contents may hold line ends.
-        if (token.kind == TokenKind::kLiteral) {
+        if (literal) {
             for (std::size_t position = at; position < at + length; ++position) {
                 if (code[position] == '\n') {
                     ++line;
-                    lineStart = position + 1;
                 }
             }
         }
         at += length;
     }
     return tokens;
+}
+
+std::uint32_t ColumnOf(std::string_view code, const Token& token) {
+    const std::string_view before =
+        code.substr(0, static_cast<std::size_t>(token.start - code.data()));
+    const std::size_t lineEnd = before.rfind('\n');
+    const std::size_t lineStart = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+    return static_cast<std::uint32_t>(before.size() - lineStart + 1);
 }
 
 }  // namespace report

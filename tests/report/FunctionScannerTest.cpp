@@ -1,6 +1,7 @@
 // Finding functions: each kind of definition, what is skipped, and the #if branches.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -109,5 +110,28 @@ TEST_P(FunctionScannerTest, FindsEachDefinitionWithItsLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FunctionScannerTest, testing::ValuesIn(kCases));
+
+// The column of each name (1-based, in bytes), where the warnings formats point.
+TEST(FunctionScannerColumnTest, PointsAtTheName) {
+    const struct {
+        const char* text;
+        std::vector<std::uint32_t> columns;
+    } cases[] = {
+        {"f() {}\n", {1}},
+        {"int f() {}\n", {5}},
+        {"\tstatic int  f() {}\n", {14}},
+        {"/* c */ int f() {}\n", {13}},
+        {"const char* s = R\"(a\nb)\"; int f() {}\n", {10}},
+        {"namespace n {\nvoid C::Run() {}\n}\n", {9}},
+        {"int g(int a,\n      int b) { return a; } void caf\xC3\xA9() {}\n", {5, 33}},
+    };
+    for (const auto& row : cases) {
+        std::vector<std::uint32_t> columns;
+        for (const report::FoundFunction& function : report::ScanFunctions(row.text).functions) {
+            columns.push_back(function.column);
+        }
+        EXPECT_EQ(columns, row.columns) << row.text;
+    }
+}
 
 }  // namespace

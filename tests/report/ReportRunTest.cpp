@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,6 +113,25 @@ TEST_F(ReportRunTest, RunsEachWorkersLoopThroughTheGivenRunner) {
     EXPECT_EQ(run, plain);
 }
 
+TEST_F(ReportRunTest, RunsTheLoopOfASingleFileThroughTheGivenRunner) {
+    report::ReportSettings settings;
+    settings.workers = 4;
+    int loops = 0;
+    settings.runWorker = [&](const std::function<void()>& loop) {
+        ++loops;
+        loop();
+    };
+    std::vector<std::string> names;
+    report::RunReport({(m_root / "src" / "b.cpp").string()}, settings,
+                      [&](const report::FileReport& file) {
+                          for (const report::ReportedFunction& reported : file.functions) {
+                              names.push_back(reported.function.name);
+                          }
+                      });
+    EXPECT_EQ(loops, 1);
+    EXPECT_EQ(names, std::vector<std::string>{"n::b"});
+}
+
 TEST_F(ReportRunTest, TellsEachBadFileAndReportsTheRest) {
     std::vector<std::string> problems;
     const std::string json = Report(4, problems);
@@ -122,6 +142,72 @@ TEST_F(ReportRunTest, TellsEachBadFileAndReportsTheRest) {
     };
     EXPECT_EQ(problems, expected);
     EXPECT_NE(json.find("\"name\": \"c\""), std::string::npos);
+}
+
+// Files of many functions, each with its own name and a ccm of 1 to 4: a few large enough
+// that workers are started to join the file's first worker, and many small ones, whose
+// workers then join the others' files as they come and go.
+class ManyFunctionsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() / ("quillmoss-many-" + std::to_string(getpid()));
+        fs::create_directories(m_folder);
+        for (int file = 0; file < 60; ++file) {
+            const int functions = file < 3 ? 2500 : 2 + file % 17;
+            std::string text;
+            for (int function = 0; function < functions; ++function) {
+                const std::string name =
+                    "f" + std::to_string(file) + "_" + std::to_string(function);
+                text += "int " + name + "(int x)\n{\n";
+                for (int branch = 0; branch < function % 4; ++branch) {
+                    text += "  if (x > " + std::to_string(branch) + ")\n  {\n    x = 1;\n  }\n";
+                }
+                text += "  return x;\n}\n";
+                m_expected.push_back(name + " " + std::to_string(1 + function % 4));
+            }
+            m_functions.push_back(static_cast<std::size_t>(functions));
+            m_files.push_back((m_folder / ("many" + std::to_string(file) + ".c")).string());
+            std::ofstream(m_files.back(), std::ios::binary) << text;
+        }
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    // Each function as "name ccm", in the order the sink saw them, and the functions that
+    // onWorker saw of each file.
+    std::vector<std::string> Report(std::size_t workers, std::vector<std::size_t>& onWorker) const {
+        report::ReportSettings settings;
+        settings.workers = workers;
+        onWorker.assign(m_files.size(), 0);
+        std::mutex mutex;
+        settings.onWorker = [&](std::size_t index, report::FileReport& file) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            onWorker[index] += file.functions.size();
+        };
+        std::vector<std::string> seen;
+        report::RunReport(m_files, settings, [&](const report::FileReport& file) {
+            EXPECT_EQ(file.problem, "");
+            for (const report::ReportedFunction& reported : file.functions) {
+                seen.push_back(
+                    reported.function.name + " " +
+                    std::to_string(reported.function.figures[report::Index(report::Metric::kCcm)]));
+            }
+        });
+        return seen;
+    }
+
+    fs::path m_folder;
+    std::vector<std::string> m_files;
+    std::vector<std::string> m_expected;   // as Report gives them
+    std::vector<std::size_t> m_functions;  // of each file
+};
+
+TEST_F(ManyFunctionsTest, ReportsEachFunctionOnceInOrderWhateverTheNumberOfWorkers) {
+    for (const std::size_t workers : {1U, 2U, 4U, 15U}) {
+        std::vector<std::size_t> onWorker;
+        EXPECT_EQ(Report(workers, onWorker), m_expected) << workers << " workers";
+        // Each file's report handed over once, whole, however many workers figured it.
+        EXPECT_EQ(onWorker, m_functions) << workers << " workers";
+    }
 }
 
 TEST(SourceFilesTest, TellsAPathThatCannotBeRead) {

@@ -193,11 +193,12 @@ int RunReport(const ReportOptions& options) {
                 t_walkBudget = kWorkerStack / 2;
                 loop();
             });
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) {
             if (started) {
                 throw;
             }
-            // No stack that large to be had (a limit on address space): the worker's own.
+            // No stack that large to be had (a limit on address space; even the message
+            // saying so may find no memory): the worker's own.
             loop();
         }
     };

@@ -136,13 +136,13 @@ CScannedFile::CScannedFile(std::string path, std::string text, bool keepGraphs)
 CScannedFile CScannedFile::Read(const std::string& path, bool keepGraphs) {
     CScannedFile failed;
     failed.m_report.path = path;
-    std::string bytes;
-    std::string problem;
-    if (!ReadWhole(path, bytes, problem)) {
-        failed.m_report.problem = "cannot read: " + problem;
-        return failed;
-    }
     try {
+        std::string bytes;
+        std::string problem;
+        if (!ReadWhole(path, bytes, problem)) {
+            failed.m_report.problem = "cannot read: " + problem;
+            return failed;
+        }
         return {path, std::move(bytes), keepGraphs};
     } catch (const std::bad_alloc&) {
         failed.m_report.problem = "out of memory";

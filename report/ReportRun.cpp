@@ -81,11 +81,18 @@ public:
             thread.join();
         }
     }
-    void Start(std::size_t count, const std::function<void()>& work) {
+    // Starts up to `count` workers; how many could be had (none under a tight limit on
+    // threads or address space).
+    std::size_t Start(std::size_t count, const std::function<void()>& work) {
         const std::lock_guard<std::mutex> lock(m_mutex);
         for (std::size_t worker = 0; worker < count; ++worker) {
-            m_threads.emplace_back(work);
+            try {
+                m_threads.emplace_back(work);
+            } catch (const std::system_error&) {
+                return worker;
+            }
         }
+        return count;
     }
 
 private:
@@ -130,7 +137,20 @@ public:
             m_settings.runWorker([this] { Work(); });
             return;
         }
-        m_threads.Start(first, [this] { m_settings.runWorker([this] { Work(); }); });
+        const std::size_t started =
+            m_threads.Start(first, [this] { m_settings.runWorker([this] { Work(); }); });
+        if (started == first) {
+            return;
+        }
+        {
+            // The workers that run may be starting helpers, counted against these.
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_started -= first - std::max<std::size_t>(started, 1);
+        }
+        if (started == 0) {
+            // No thread to be had: the calling thread does the work alone.
+            m_settings.runWorker([this] { Work(); });
+        }
     }
 
 private:
@@ -194,13 +214,9 @@ private:
 
     // Up to `wanted` more workers, within the number asked for; called under the lock.
     void StartHelpers(std::size_t wanted) {
-        const std::size_t count = std::min(wanted, m_workers - m_started);
-        m_started += count;
-        try {
-            m_threads.Start(count, [this] { m_settings.runWorker([this] { Work(); }); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the workers that run do the work.
-        }
+        // Those that cannot be had leave the work to the workers that run.
+        m_started += m_threads.Start(std::min(wanted, m_workers - m_started),
+                                     [this] { m_settings.runWorker([this] { Work(); }); });
     }
 
     // Figures functions of `job` until none is left to take; the last one figured hands

@@ -11,6 +11,8 @@ import csv
 import io
 import json
 import os
+import resource
+import signal
 import subprocess
 import sys
 import tempfile
@@ -163,6 +165,31 @@ def check_deep_nesting(quillmoss, scratch):
     check(functions and functions[0]["ccm"] == value == depth + 1, "deep nesting: ccm")
 
 
+def check_under_memory_limits(quillmoss):
+    """Workers, their stacks and files that cannot be had under a limit on address space:
+    the report goes on without them, tells each file it skipped, and never dies of it."""
+    sources = "/usr/src/googletest"
+    if not os.path.isdir(sources):
+        print("googletest sources not installed: no report under memory limits")
+        return
+    for megabytes in (250, 400, 600, 800):
+        def limited(limit=megabytes * 1000 * 1000):
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        result = subprocess.run([quillmoss, "--report", "--format", "csv", "-j", "15", sources],
+                                capture_output=True, text=True, preexec_fn=limited)
+        if "AddressSanitizer" in result.stderr:
+            print("the sanitizers' shadow memory does not fit a limit: not checked")
+            return
+        notes = result.stderr.splitlines()
+        what = f"under a limit of {megabytes} MB"
+        check(result.returncode in (0, 3),
+              f"{what}: status 0 or 3, not {result.returncode}" +
+              (f" ({signal.Signals(-result.returncode).name})" if result.returncode < 0 else ""))
+        check(all(note.startswith("quillmoss: skipped '") for note in notes),
+              f"{what}: only notes of skipped files")
+        check(len(result.stdout.splitlines()) - 1 + len(notes) > 0, f"{what}: a report")
+
+
 def check_ccm_against_command(quillmoss, scratch):
     """ccm is what the command prints for the function's lines, on a sample of googletest."""
     sources = "/usr/src/googletest/googletest/src"
@@ -186,6 +213,7 @@ def main():
         check_statuses(quillmoss, examples, scratch)
         check_single_function(quillmoss, examples, scratch)
         check_deep_nesting(quillmoss, scratch)
+        check_under_memory_limits(quillmoss)
         check_ccm_against_command(quillmoss, scratch)
     if failures:
         print(f"{len(failures)} checks failed", file=sys.stderr)

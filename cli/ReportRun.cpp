@@ -29,8 +29,8 @@ constexpr int kExitUsage = 2;
 // One dot process draws graphs of up to 2,000 nodes together, each quick by the layout rule.
 constexpr std::chrono::seconds kDotBound{120};
 
-// The html report's blocks kept on the heap up to this size, and free memory kept at the
-// top of a heap up to this much.
+// The report's blocks kept on the heap up to this size, and free memory kept at the top
+// of a heap up to this much.
 constexpr int kHeapBlocksUpTo = 4 << 20;
 constexpr int kHeapKeptFree = 64 << 20;
 
@@ -116,12 +116,6 @@ int ExitStatus(const report::ReportSummary& summary) {
 // place of --out DIR once every file of it is written.
 int RunHtmlReport(const ReportOptions& options, const report::FoundFiles& found,
                   report::ReportSettings settings) {
-    // The workers allocate and free blocks of a few hundred kilobytes for each file and
-    // batch. Above its threshold the C library maps each one anew and unmaps it when freed,
-    // and it hands the freed top of a heap back: page faults, and flushes of every core's
-    // address cache. Kept on the heaps, the run over 10,000 functions takes 13% less.
-    mallopt(M_MMAP_THRESHOLD, kHeapBlocksUpTo);
-    mallopt(M_TRIM_THRESHOLD, kHeapKeptFree);
     CSiteFolder folder(options.out);
     if (const std::string problem = folder.Prepare(); !problem.empty()) {
         std::fprintf(stderr, "quillmoss: %s\n", problem.c_str());
@@ -175,6 +169,14 @@ int RunHtmlReport(const ReportOptions& options, const report::FoundFiles& found,
 }  // namespace
 
 int RunReport(const ReportOptions& options) {
+    // The workers allocate and free blocks of a few hundred kilobytes for each file (its
+    // text, its tokens) and, in the html report, each batch. Above its threshold the C
+    // library maps each one anew and unmaps it when freed, and it hands the freed top of a
+    // heap back: page faults, and flushes of every core's address cache. Kept on the heaps,
+    // the html report over 10,000 functions takes 13% less, the csv report over googletest
+    // 10% less.
+    mallopt(M_MMAP_THRESHOLD, kHeapBlocksUpTo);
+    mallopt(M_TRIM_THRESHOLD, kHeapKeptFree);
     std::ios::sync_with_stdio(false);
     const report::FoundFiles found = report::FindSourceFiles(options.paths, options.selection);
     for (const std::string& problem : found.problems) {

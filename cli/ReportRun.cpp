@@ -46,6 +46,9 @@ public:
     CProgressLine(const CProgressLine&) = delete;
     CProgressLine& operator=(const CProgressLine&) = delete;
 
+    // Whether the line is shown at all: on a terminal only.
+    bool Shown() const { return m_shown; }
+
     void Show(const report::ReportProgress& progress) {
         if (!m_shown || std::chrono::steady_clock::now() - m_start < kProgressAfter) {
             return;
@@ -87,7 +90,9 @@ thread_local std::size_t t_walkBudget = 0;
 report::ReportSummary ReportAll(const report::FoundFiles& found, report::ReportSettings settings,
                                 report::CReportWriter& writer) {
     CProgressLine progress;
-    settings.progress = [&progress](const report::ReportProgress& now) { progress.Show(now); };
+    if (progress.Shown()) {
+        settings.progress = [&progress](const report::ReportProgress& now) { progress.Show(now); };
+    }
     const report::ReportSummary summary =
         report::RunReport(found.files, settings, [&](const report::FileReport& file) {
             if (!file.problem.empty()) {

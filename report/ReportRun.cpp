@@ -129,11 +129,12 @@ public:
     // Starts a worker for each file up to the number asked for; more are started later for
     // a file whose functions are worth it (kBytesPerHelper). The worker of a single file is
     // the calling thread, which has nothing to hand on before that file is done: a thread
-    // less to start (a function nested 1,000 deep: 4.5 ms to 4.0).
+    // less to start (a function nested 1,000 deep: 4.5 ms to 4.0); unless it is to show
+    // progress while it waits.
     void Start() {
         const std::size_t first = std::min(m_workers, m_files.size());
         m_started = first;
-        if (m_files.size() == 1) {
+        if (m_files.size() == 1 && !m_settings.progress) {
             m_settings.runWorker([this] { Work(); });
             return;
         }

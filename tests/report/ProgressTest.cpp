@@ -65,6 +65,24 @@ TEST_P(ProgressTest, IsShownOnATerminalOnly) {
     }
 }
 
+// One file alone is reported on the calling thread unless progress is to be shown.
+TEST_F(ProgressTest, IsShownForASingleSlowFileToo) {
+    const std::filesystem::path slow = m_files.Path() / "b.c";
+    ASSERT_EQ(mkfifo(slow.c_str(), 0600), 0);
+    CStartedQuillmoss run({{"--report", "--format", "csv", slow.string()}},
+                          {Stream::kFile, Stream::kFile, Stream::kTerminal}, m_io.Path());
+    ASSERT_TRUE(run.WaitForError("quillmoss: 0/1 files, 0 functions", kPatience)) << run.Err();
+    const int fifo = open(slow.c_str(), O_WRONLY);
+    ASSERT_GE(fifo, 0);
+    const std::string text = "int b(void)\n{\n  return 1;\n}\n";
+    ASSERT_EQ(write(fifo, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fifo);
+    const int status = run.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << run.Err();
+    EXPECT_NE(run.Out().find(",b,1,1,4,"), std::string::npos) << run.Out();
+}
+
 INSTANTIATE_TEST_SUITE_P(Streams, ProgressTest,
                          testing::Values(ProgressCase{"Terminal", Stream::kTerminal, true},
                                          ProgressCase{"File", Stream::kFile, false},

@@ -135,8 +135,8 @@ CScannedFile::CScannedFile(std::string path, std::string text, bool keepGraphs)
 
 CScannedFile CScannedFile::Read(const std::string& path, bool keepGraphs) {
     CScannedFile failed;
-    failed.m_report.path = path;
     try {
+        failed.m_report.path = path;
         std::string bytes;
         std::string problem;
         if (!ReadWhole(path, bytes, problem)) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -182,8 +183,19 @@ private:
                 const std::size_t index = m_order[m_nextFile++];
                 ++m_scanning;
                 lock.unlock();
-                const auto job = std::make_shared<FileJob>(
-                    index, CScannedFile::Read(m_files[index], bool(m_settings.onWorker)));
+                std::shared_ptr<FileJob> job;
+                try {
+                    job = std::make_shared<FileJob>(
+                        index, CScannedFile::Read(m_files[index], bool(m_settings.onWorker)));
+                } catch (const std::bad_alloc&) {
+                    // Not even the file's note found memory: it goes on without its path,
+                    // which the caller adds.
+                    m_finished.Put(index, FileReport{{}, {}, "out of memory"});
+                    lock.lock();
+                    --m_scanning;
+                    m_changed.notify_all();
+                    continue;
+                }
                 lock.lock();
                 --m_scanning;
                 if (job->functions > 1) {
@@ -270,7 +282,10 @@ ReportSummary RunReport(const std::vector<std::string>& files, const ReportSetti
     ReportSummary summary;
     summary.files = files.size();
     for (std::size_t index = 0; index < files.size(); ++index) {
-        const FileReport report = finished.Take(index, settings.progress);
+        FileReport report = finished.Take(index, settings.progress);
+        if (report.path.empty()) {
+            report.path = files[index];
+        }
         summary.skipped += report.problem.empty() ? 0U : 1U;
         summary.functions += report.functions.size();
         summary.past += static_cast<std::size_t>(

@@ -172,7 +172,8 @@ def check_under_memory_limits(quillmoss):
     if not os.path.isdir(sources):
         print("googletest sources not installed: no report under memory limits")
         return
-    for megabytes in (250, 400, 600, 800):
+    # Where the memory runs out depends on the workers' timing: each limit is run thrice.
+    for megabytes in (250, 400, 600, 800) * 3:
         def limited(limit=megabytes * 1000 * 1000):
             resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
         result = subprocess.run([quillmoss, "--report", "--format", "csv", "-j", "15", sources],

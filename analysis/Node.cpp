@@ -1,25 +1,23 @@
 #include "analysis/Node.h"
 
-#include <memory>
-
 namespace {
 
 // One list per thread, so that workers of a report can each run an analysis; a program
-// with one thread sees a list of the process.
-std::unique_ptr<NodeList>& Slot() {
-    thread_local std::unique_ptr<NodeList> slot;
-    return slot;
-}
+// with one thread sees a list of the process. A plain pointer, released by its users
+// (NodeListRelease): a thread-local object with a destructor must be registered with the
+// C library on each thread's first use, which aborts the process when memory has run out.
+thread_local NodeList* t_slot = nullptr;
 
 }  // namespace
 
 NodeList* GetNodeList() {
-    if (!Slot()) {
-        Slot() = std::make_unique<NodeList>();
+    if (t_slot == nullptr) {
+        t_slot = new NodeList();
     }
-    return Slot().get();
+    return t_slot;
 }
 
 void ReleaseNodeList() {
-    Slot().reset();
+    delete t_slot;
+    t_slot = nullptr;
 }

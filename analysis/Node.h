@@ -33,7 +33,8 @@ struct Node {
 // Nodes by value, in the order the parser created them; the final "}" node is last.
 using NodeList = std::vector<Node>;
 
-// The calling thread's node list, created empty when there is none. The slot owns it.
+// The calling thread's node list, created empty when there is none. The slot owns it; a
+// thread releases its list before it ends (NodeListRelease), or the list is lost.
 NodeList* GetNodeList();
 // Destroys the calling thread's node list, if any; harmless when there is none.
 void ReleaseNodeList();

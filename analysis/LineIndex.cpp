@@ -55,9 +55,13 @@ bool HoldsControl(const std::string& text, unsigned letters, CWordSearcher& sear
            ((letters & kSwitch) != 0 && searcher.Search(text, "switch"));
 }
 
-std::int32_t BraceStep(const std::string& text, unsigned letters, CWordSearcher& searcher) {
-    return ((letters & kOpen) != 0 && searcher.Search(text, "{") ? 1 : 0) -
-           ((letters & kClose) != 0 && searcher.Search(text, "}") ? 1 : 0);
+bool HoldsOpen(const std::string& text, unsigned letters, CWordSearcher& searcher) {
+    return (letters & kOpen) != 0 && searcher.Search(text, "{");
+}
+
+std::int32_t BraceStep(bool open, const std::string& text, unsigned letters,
+                       CWordSearcher& searcher) {
+    return (open ? 1 : 0) - ((letters & kClose) != 0 && searcher.Search(text, "}") ? 1 : 0);
 }
 
 // The first set bit at or after `bit` in `words`, or `words.size() * 64` when none is.
@@ -88,9 +92,12 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
     m_tree.assign(2 * m_leaves, Range{});
     m_controls.assign(m_lineCount / kLinesPerWord + 1, 0);
     m_controlWords.assign(m_controls.size() / kLinesPerWord + 1, 0);
+    m_opens.assign(m_controls.size(), 0);
     for (std::size_t line = 0; line < m_lineCount; ++line) {
         const unsigned letters = LettersOf(lines[line]);
-        const std::int32_t step = BraceStep(lines[line], letters, searcher);
+        const bool open = HoldsOpen(lines[line], letters, searcher);
+        SetOpen(line, open);
+        const std::int32_t step = BraceStep(open, lines[line], letters, searcher);
         m_tree[m_leaves + line] = Range{step, std::min(step, 0)};
         if (HoldsControl(lines[line], letters, searcher)) {
             SetControl(line, true);
@@ -105,7 +112,9 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
 
 void CLineIndex::Update(std::size_t line, const std::string& text, CWordSearcher& searcher) {
     const unsigned letters = LettersOf(text);
-    SetStep(line, BraceStep(text, letters, searcher));
+    const bool open = HoldsOpen(text, letters, searcher);
+    SetOpen(line, open);
+    SetStep(line, BraceStep(open, text, letters, searcher));
     SetControl(line, HoldsControl(text, letters, searcher));
 }
 
@@ -127,6 +136,12 @@ void CLineIndex::SetControl(std::size_t line, bool control) {
     std::uint64_t& summary = m_controlWords[wordIndex / kLinesPerWord];
     const std::uint64_t wordBit = std::uint64_t{1} << (wordIndex % kLinesPerWord);
     summary = word != 0 ? summary | wordBit : summary & ~wordBit;
+}
+
+void CLineIndex::SetOpen(std::size_t line, bool open) {
+    std::uint64_t& word = m_opens[line / kLinesPerWord];
+    const std::uint64_t bit = std::uint64_t{1} << (line % kLinesPerWord);
+    word = open ? word | bit : word & ~bit;
 }
 
 std::size_t CLineIndex::ClosingBrace(std::size_t input) const {

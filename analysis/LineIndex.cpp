@@ -8,42 +8,60 @@
 
 namespace {
 
-// The first letters of the words the index looks for, as bits: a word whose first letter
-// the line lacks cannot be in it, so it is not searched.
-enum LetterBit : std::uint8_t { kI = 1, kW = 2, kD = 4, kS = 8, kOpen = 16, kClose = 32 };
+// The words the index looks for, as bits: a line that lacks a word's first two letters in
+// a row cannot hold the word, so it is not searched.
+enum WordBit : std::uint8_t { kIf = 1, kWhile = 2, kDo = 4, kSwitch = 8, kOpen = 16, kClose = 32 };
 
-// Each byte's bit among the first letters; 0 for every other byte. One table load per
-// byte costs less than six comparisons.
-constexpr std::array<std::uint8_t, 256> kLetterBits = [] {
-    std::array<std::uint8_t, 256> bits{};
-    bits['i'] = kI;
-    bits['w'] = kW;
-    bits['d'] = kD;
-    bits['s'] = kS;
-    bits['{'] = kOpen;
-    bits['}'] = kClose;
-    return bits;
+// For each byte, the words it begins, the words it is the second letter of, and the
+// brace it is; 0 for every other byte. Table loads per byte cost less than comparing
+// every word.
+struct LetterTables {
+    std::array<std::uint8_t, 256> first{};
+    std::array<std::uint8_t, 256> second{};
+    std::array<std::uint8_t, 256> brace{};
+};
+constexpr LetterTables kLetters = [] {
+    LetterTables tables;
+    const auto word = [&tables](char first, char second, std::uint8_t bit) {
+        tables.first[static_cast<unsigned char>(first)] |= bit;
+        tables.second[static_cast<unsigned char>(second)] |= bit;
+    };
+    word('i', 'f', kIf);
+    word('w', 'h', kWhile);
+    word('d', 'o', kDo);
+    word('s', 'w', kSwitch);
+    tables.brace['{'] = kOpen;
+    tables.brace['}'] = kClose;
+    return tables;
 }();
 
-// The bits of the first letters that `text` holds, in one pass over it.
+// The bits of the words whose first two letters `text` holds, and of the braces it holds,
+// in one pass over it.
 unsigned LettersOf(const std::string& text) {
     unsigned found = 0;
+    unsigned previous = 0;
     for (const char c : text) {
-        found |= kLetterBits[static_cast<unsigned char>(c)];
+        const auto byte = static_cast<unsigned char>(c);
+        found |= (previous & kLetters.second[byte]) | kLetters.brace[byte];
+        previous = kLetters.first[byte];
     }
     return found;
 }
 
 bool HoldsControl(const std::string& text, unsigned letters, CWordSearcher& searcher) {
-    return ((letters & kI) != 0 && searcher.Search(text, "if")) ||
-           ((letters & kW) != 0 && searcher.Search(text, "while")) ||
-           ((letters & kD) != 0 && searcher.Search(text, "do")) ||
-           ((letters & kS) != 0 && searcher.Search(text, "switch"));
+    return ((letters & kIf) != 0 && searcher.Search(text, "if")) ||
+           ((letters & kWhile) != 0 && searcher.Search(text, "while")) ||
+           ((letters & kDo) != 0 && searcher.Search(text, "do")) ||
+           ((letters & kSwitch) != 0 && searcher.Search(text, "switch"));
 }
 
-std::int32_t BraceStep(const std::string& text, unsigned letters, CWordSearcher& searcher) {
-    return ((letters & kOpen) != 0 && searcher.Search(text, "{") ? 1 : 0) -
-           ((letters & kClose) != 0 && searcher.Search(text, "}") ? 1 : 0);
+bool HoldsOpen(const std::string& text, unsigned letters, CWordSearcher& searcher) {
+    return (letters & kOpen) != 0 && searcher.Search(text, "{");
+}
+
+std::int32_t BraceStep(bool open, const std::string& text, unsigned letters,
+                       CWordSearcher& searcher) {
+    return (open ? 1 : 0) - ((letters & kClose) != 0 && searcher.Search(text, "}") ? 1 : 0);
 }
 
 // The first set bit at or after `bit` in `words`, or `words.size() * 64` when none is.
@@ -74,9 +92,12 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
     m_tree.assign(2 * m_leaves, Range{});
     m_controls.assign(m_lineCount / kLinesPerWord + 1, 0);
     m_controlWords.assign(m_controls.size() / kLinesPerWord + 1, 0);
+    m_opens.assign(m_controls.size(), 0);
     for (std::size_t line = 0; line < m_lineCount; ++line) {
         const unsigned letters = LettersOf(lines[line]);
-        const std::int32_t step = BraceStep(lines[line], letters, searcher);
+        const bool open = HoldsOpen(lines[line], letters, searcher);
+        SetOpen(line, open);
+        const std::int32_t step = BraceStep(open, lines[line], letters, searcher);
         m_tree[m_leaves + line] = Range{step, std::min(step, 0)};
         if (HoldsControl(lines[line], letters, searcher)) {
             SetControl(line, true);
@@ -91,7 +112,9 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
 
 void CLineIndex::Update(std::size_t line, const std::string& text, CWordSearcher& searcher) {
     const unsigned letters = LettersOf(text);
-    SetStep(line, BraceStep(text, letters, searcher));
+    const bool open = HoldsOpen(text, letters, searcher);
+    SetOpen(line, open);
+    SetStep(line, BraceStep(open, text, letters, searcher));
     SetControl(line, HoldsControl(text, letters, searcher));
 }
 
@@ -113,6 +136,12 @@ void CLineIndex::SetControl(std::size_t line, bool control) {
     std::uint64_t& summary = m_controlWords[wordIndex / kLinesPerWord];
     const std::uint64_t wordBit = std::uint64_t{1} << (wordIndex % kLinesPerWord);
     summary = word != 0 ? summary | wordBit : summary & ~wordBit;
+}
+
+void CLineIndex::SetOpen(std::size_t line, bool open) {
+    std::uint64_t& word = m_opens[line / kLinesPerWord];
+    const std::uint64_t bit = std::uint64_t{1} << (line % kLinesPerWord);
+    word = open ? word | bit : word & ~bit;
 }
 
 std::size_t CLineIndex::ClosingBrace(std::size_t input) const {

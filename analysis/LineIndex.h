@@ -30,10 +30,9 @@ public:
         return NextControl(first) >= last;
     }
     // The line holds if, while, do or switch.
-    bool IsControl(std::size_t line) const {
-        return line < m_lineCount &&
-               (m_controls[line / kLinesPerWord] >> (line % kLinesPerWord) & 1) != 0;
-    }
+    bool IsControl(std::size_t line) const { return IsSet(m_controls, line); }
+    // The line holds "{".
+    bool HoldsOpeningBrace(std::size_t line) const { return IsSet(m_opens, line); }
 
 private:
     static constexpr std::size_t kLinesPerWord = std::numeric_limits<std::uint64_t>::digits;
@@ -49,6 +48,11 @@ private:
     std::size_t FirstReaching(std::size_t node, std::size_t from, std::size_t to, std::size_t start,
                               std::int32_t& running) const;
     void SetControl(std::size_t line, bool control);
+    void SetOpen(std::size_t line, bool open);
+    bool IsSet(const std::vector<std::uint64_t>& bits, std::size_t line) const {
+        return line < m_lineCount &&
+               (bits[line / kLinesPerWord] >> (line % kLinesPerWord) & 1) != 0;
+    }
 
     std::size_t m_lineCount = 0;
     std::size_t m_leaves = 1;
@@ -57,4 +61,6 @@ private:
     // holds any, so that the next control is found in a few word steps.
     std::vector<std::uint64_t> m_controls;
     std::vector<std::uint64_t> m_controlWords;
+    // The lines holding "{", 64 to a word: the parser asks it of every body it opens.
+    std::vector<std::uint64_t> m_opens;
 };

@@ -44,6 +44,12 @@ std::vector<std::string> CLinePreparation::Prepare(const std::string& text, std:
     std::size_t remaining = length > 0 ? static_cast<std::size_t>(length) : 0;
     std::vector<std::string> lines;
     sourceLines.clear();
+    // Room for every line at once: growing the lists moved each line several times.
+    const std::size_t bounded = std::min(remaining, text.size());
+    const auto lineCount = static_cast<std::size_t>(
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bounded), '\n') + 1);
+    lines.reserve(lineCount);
+    sourceLines.reserve(lineCount);
     std::int32_t number = 0;
     // Lines as getline splits them: at each newline, the last one without; a text that
     // ends in a newline has no empty line after it.

@@ -95,10 +95,10 @@ auto CParserOf<LineAnswers>::ResumeAfter(Position close, Position reached) const
 
 template <typename LineAnswers>
 bool CParserOf<LineAnswers>::FindOpeningBrace(Position& position) {
-    if (Holds(position, "{")) {
+    if (m_answers.HoldsOpeningBrace(position)) {
         return true;
     }
-    if (Holds(position + 1, "{")) {
+    if (m_answers.HoldsOpeningBrace(position + 1)) {
         ++position;
         return true;
     }

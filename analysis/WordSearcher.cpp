@@ -58,12 +58,14 @@ std::size_t CWordSearcher::FindFirst(const std::string& text, std::string_view w
 }
 
 bool CWordSearcher::IsInQuotes() const {
-    const std::size_t first = m_text->find('"');
-    const std::size_t last = m_text->rfind('"');
-    if (first == std::string::npos || first == last) {
+    // Only a quote before the word can open the stretch, so most lines are read up to the
+    // word alone, and the last quote is looked for only behind such a quote (a lone quote ends
+    // nothing: the word is after it).
+    const std::size_t first = std::string_view(*m_text).substr(0, m_position).find('"');
+    if (first == std::string::npos) {
         return false;
     }
-    return m_position > first && m_position < last;
+    return m_position < m_text->rfind('"');
 }
 
 bool CWordSearcher::IsWholeWord() const {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/Node.h"
 
@@ -26,7 +27,13 @@ public:
     bool InCase(std::size_t node) const { return m_list[node].incase; }
 
     void AddChild(std::size_t from, std::size_t to) {
-        m_list[from].children.push_back(&m_list[to]);
+        std::vector<Node*>& children = m_list[from].children;
+        // Most nodes get two children (a branch and its way past): room for both at once
+        // spares the second allocation and the move.
+        if (children.empty()) {
+            children.reserve(2);
+        }
+        children.push_back(&m_list[to]);
     }
     // Sets every node's `number` to its position.
     void Number() {

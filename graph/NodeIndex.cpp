@@ -44,7 +44,19 @@ std::size_t CNodeIndex::NextBelow(std::size_t node, std::int32_t level) const {
     if (node >= m_nodeCount) {
         return m_nodeCount;
     }
-    return std::min(FirstBelow(1, 0, m_leaves - 1, node, level), m_nodeCount);
+    // The answer is mostly a few nodes on: their levels are read in a row, and only a
+    // farther one is left to the tree.
+    constexpr std::size_t kNearNodes = 32;
+    const std::size_t near = std::min(m_nodeCount, node + kNearNodes);
+    for (std::size_t position = node; position < near; ++position) {
+        if (m_lowest[m_leaves + position] < level) {
+            return position;
+        }
+    }
+    if (near == m_nodeCount) {
+        return m_nodeCount;
+    }
+    return std::min(FirstBelow(1, 0, m_leaves - 1, near, level), m_nodeCount);
 }
 
 // Within the tree node covering positions [from, to]: the first position at or after

@@ -1,5 +1,9 @@
 #include "output/GraphPreparator.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+
 #include "output/TextBuffer.h"
 #include "output/TextCounter.h"
 #include "platform/File.h"
@@ -74,10 +78,17 @@ void CGraphPreparator::NodesTo(Text& text) const {
 
 template <class Text>
 void CGraphPreparator::TreeTo(Text& text) const {
+    // Every line of a node starts with the same indentation, so it is composed once per
+    // node and copied, not converted and filled again on each line.
+    std::string indent;
     for (const Node& node : *m_nodes) {
+        std::array<char, 11> digits{};
+        const char* const digitsEnd =
+            std::to_chars(digits.data(), digits.data() + digits.size(), node.level).ptr;
+        indent.assign(digits.data(), static_cast<std::size_t>(digitsEnd - digits.data()));
+        indent.append(static_cast<std::size_t>(std::max(node.level, 0)), '\t');
         const auto line = [&](std::string_view key, const auto& value) {
-            WriteIndent(text, node.level);
-            (text << key << value).EndLine();
+            (text << indent << key << value).EndLine();
         };
         line("node number ", node.number);
         line("label ", node.label);

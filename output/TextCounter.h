@@ -22,10 +22,7 @@ public:
             ++m_size;
             magnitude = 0u - magnitude;
         }
-        do {
-            ++m_size;
-            magnitude /= 10;
-        } while (magnitude != 0);
+        m_size += Digits(magnitude);
         return *this;
     }
     CTextCounter& Tabs(std::int32_t count) {
@@ -39,5 +36,18 @@ public:
     std::uint64_t Size() const { return m_size; }
 
 private:
+    // By comparisons, not a division per digit: the dumps count a number on nearly every
+    // line, and most are a digit or two.
+    static std::uint64_t Digits(std::uint32_t magnitude) {
+        std::uint64_t digits = 1;
+        for (std::uint32_t bound = 10; magnitude >= bound; bound *= 10) {
+            ++digits;
+            if (bound > 100'000'000) {
+                break;
+            }
+        }
+        return digits;
+    }
+
     std::uint64_t m_size = 0;
 };

@@ -34,6 +34,7 @@ TEST(WordSearcherTest, AnswersEveryRowWithOneSearcher) {
         {"printf(\"if\"); if (x)", "if", false},
         {"f(\"a\"); if (x) g(\"b\");", "if", false},
         {"s = \"x; if (a)", "if", true},
+        {"if (x) puts(\"a\");", "if", true},
         // Braces.
         {"if (x) {", "{", true},
         {"{", "{", true},

@@ -71,6 +71,8 @@ TEST(IndexesAgainstScans, LineIndexAsLinesAreRewritten) {
             ASSERT_EQ(scans.IsPlainBlock(line, last), index.IsPlainBlock(line, last))
                 << line << " to " << last;
             ASSERT_EQ(scans.IsControl(line), index.IsControl(line)) << "at " << line;
+            ASSERT_EQ(scans.HoldsOpeningBrace(line), index.HoldsOpeningBrace(line))
+                << "at " << line;
         }
     }
 }

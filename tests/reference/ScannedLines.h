@@ -47,6 +47,10 @@ public:
                                           Holds(line, "do") || Holds(line, "switch"));
     }
 
+    bool HoldsOpeningBrace(std::size_t line) const {
+        return line < m_lines->size() && Holds(line, "{");
+    }
+
 private:
     bool Holds(std::size_t position, const char* word) const {
         return m_searcher->Search((*m_lines)[position], word);

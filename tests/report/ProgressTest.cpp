@@ -31,6 +31,20 @@ struct ProgressCase {
 
 class ProgressTest : public testing::TestWithParam<ProgressCase> {
 protected:
+    // Writes function b into the FIFO `slow` that holds `run`, and checks that the run then
+    // ends well with b reported.
+    static void FeedAndFinish(CStartedQuillmoss& run, const std::filesystem::path& slow) {
+        const int fifo = open(slow.c_str(), O_WRONLY);
+        ASSERT_GE(fifo, 0);
+        const std::string text = "int b(void)\n{\n  return 1;\n}\n";
+        ASSERT_EQ(write(fifo, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fifo);
+        const int status = run.Wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << run.Err();
+        EXPECT_NE(run.Out().find(",b,1,1,4,"), std::string::npos) << run.Out();
+    }
+
     platform_test::CTempDirectory m_files;
     platform_test::CTempDirectory m_io;
 };
@@ -48,15 +62,7 @@ TEST_P(ProgressTest, IsShownOnATerminalOnly) {
         // Past the second after which a terminal would have shown it.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
-    const int fifo = open(slow.c_str(), O_WRONLY);
-    ASSERT_GE(fifo, 0);
-    const std::string text = "int b(void)\n{\n  return 1;\n}\n";
-    ASSERT_EQ(write(fifo, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    close(fifo);
-    const int status = run.Wait();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << run.Err();
-    EXPECT_NE(run.Out().find(",b,1,1,4,"), std::string::npos) << run.Out();
+    ASSERT_NO_FATAL_FAILURE(FeedAndFinish(run, slow));
     const std::string err = run.Err();
     EXPECT_EQ(err.find(kProgress) != std::string::npos, GetParam().shown) << err;
     if (GetParam().shown) {
@@ -72,15 +78,7 @@ TEST_F(ProgressTest, IsShownForASingleSlowFileToo) {
     CStartedQuillmoss run({{"--report", "--format", "csv", slow.string()}},
                           {Stream::kFile, Stream::kFile, Stream::kTerminal}, m_io.Path());
     ASSERT_TRUE(run.WaitForError("quillmoss: 0/1 files, 0 functions", kPatience)) << run.Err();
-    const int fifo = open(slow.c_str(), O_WRONLY);
-    ASSERT_GE(fifo, 0);
-    const std::string text = "int b(void)\n{\n  return 1;\n}\n";
-    ASSERT_EQ(write(fifo, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    close(fifo);
-    const int status = run.Wait();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << run.Err();
-    EXPECT_NE(run.Out().find(",b,1,1,4,"), std::string::npos) << run.Out();
+    ASSERT_NO_FATAL_FAILURE(FeedAndFinish(run, slow));
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, ProgressTest,

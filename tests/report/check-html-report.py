@@ -18,7 +18,8 @@ import subprocess
 import sys
 import tempfile
 
-failures = []
+from checks import check, outcome
+
 
 # Nested this deep, a graph is drawn with dot's quicker placement.
 DEEP = 100
@@ -33,12 +34,6 @@ TRICKY = ['int tricky(const char* s) // <b>bold</b> & "quoted" \'single\'',
           "    }",
           "    return 0;",
           "}"]
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED: " + what, file=sys.stderr)
 
 
 class CPage(html.parser.HTMLParser):
@@ -281,11 +276,7 @@ def main():
         site = check_site(quillmoss, sources, scratch)
         check_folder(quillmoss, examples, site, scratch)
         check_failed_pictures(quillmoss, examples, scratch)
-    if failures:
-        print(f"{len(failures)} checks failed", file=sys.stderr)
-        return 1
-    print("all checks passed")
-    return 0
+    return outcome()
 
 
 if __name__ == "__main__":

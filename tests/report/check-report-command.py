@@ -18,13 +18,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED: " + what, file=sys.stderr)
+from checks import check, outcome
 
 
 def run(quillmoss, *arguments, cwd=None):
@@ -216,11 +210,7 @@ def main():
         check_deep_nesting(quillmoss, scratch)
         check_under_memory_limits(quillmoss)
         check_ccm_against_command(quillmoss, scratch)
-    if failures:
-        print(f"{len(failures)} checks failed", file=sys.stderr)
-        return 1
-    print("all checks passed")
-    return 0
+    return outcome()
 
 
 if __name__ == "__main__":

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "analysis/LineEnds.h"
+
 namespace {
 
 // Is `position` inside the line's first string literal: after its first double quote
@@ -46,8 +48,7 @@ std::vector<std::string> CLinePreparation::Prepare(const std::string& text, std:
     sourceLines.clear();
     // Room for every line at once: growing the lists moved each line several times.
     const std::size_t bounded = std::min(remaining, text.size());
-    const auto lineCount = static_cast<std::size_t>(
-        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bounded), '\n') + 1);
+    const std::size_t lineCount = CountLineEnds(std::string_view(text).substr(0, bounded)) + 1;
     lines.reserve(lineCount);
     sourceLines.reserve(lineCount);
     std::int32_t number = 0;
@@ -55,19 +56,19 @@ std::vector<std::string> CLinePreparation::Prepare(const std::string& text, std:
     // ends in a newline has no empty line after it.
     for (std::size_t start = 0; remaining > 0 && start < text.size();) {
         const std::size_t newline = std::min(text.find('\n', start), text.size());
-        std::string line(text, start, std::min(newline - start, remaining));
+        const std::string_view piece(text.data() + start, std::min(newline - start, remaining));
         start = newline + 1;
         ++number;
-        remaining = line.size() >= remaining ? 0 : remaining - (line.size() + 1);
+        remaining = piece.size() >= remaining ? 0 : remaining - (piece.size() + 1);
         // A line without '/' or '#', outside a comment, holds nothing that the comment
-        // and hash steps would cut: only its blanks and line end are trimmed.
-        const bool marked = m_inComment || std::any_of(line.begin(), line.end(),
-                                                       [](char c) { return c == '/' || c == '#'; });
+        // and hash steps would cut: only its blanks and line end are trimmed, before it is
+        // copied, so that most lines fit in the string itself.
+        const bool marked = m_inComment || piece.find('/') != std::string_view::npos ||
+                            piece.find('#') != std::string_view::npos;
+        std::string line(marked ? piece : Trimmed(piece));
         if (marked) {
             StripComments(line);
-        }
-        TrimLine(line);
-        if (marked) {
+            TrimLine(line);
             CutAtHash(line);
         }
         if (!line.empty()) {
@@ -110,21 +111,21 @@ void CLinePreparation::StripBlockComment(std::string& line) {
     }
 }
 
-void CLinePreparation::TrimLine(std::string& line) {
-    StripLeadingTabs(line);
-    CutAtLineEnd(line);
-    TrimSpaces(line);
-}
-
-void CLinePreparation::StripLeadingTabs(std::string& line) {
-    line.erase(0, std::min(line.find_first_not_of('\t'), line.size()));
-}
-
-void CLinePreparation::CutAtLineEnd(std::string& line) {
-    const std::size_t cr = line.find('\r');
-    if (cr != std::string::npos) {
-        line.erase(cr);
+std::string_view CLinePreparation::Trimmed(std::string_view line) {
+    line.remove_prefix(std::min(line.find_first_not_of('\t'), line.size()));
+    line = line.substr(0, line.find('\r'));
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return line.substr(line.size());
     }
+    return line.substr(first, line.find_last_not_of(' ') + 1 - first);
+}
+
+void CLinePreparation::TrimLine(std::string& line) {
+    const std::string_view kept = Trimmed(line);
+    const auto first = static_cast<std::size_t>(kept.data() - line.data());
+    line.erase(first + kept.size());
+    line.erase(0, first);
 }
 
 void CLinePreparation::CutAtHash(std::string& line) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Removes leading and trailing blanks (0x20 only, not tabs).
@@ -21,9 +22,10 @@ public:
 private:
     void StripComments(std::string& line);
     void StripBlockComment(std::string& line);
+    // Without its leading tabs, anything from its first '\r' on, and its outer blanks
+    // (0x20), in that order.
+    static std::string_view Trimmed(std::string_view line);
     static void TrimLine(std::string& line);
-    static void StripLeadingTabs(std::string& line);
-    static void CutAtLineEnd(std::string& line);
     static void CutAtHash(std::string& line);
     static bool FindLineComment(const std::string& line, std::size_t& position);
     bool FindCommentStart(const std::string& line, std::size_t& position);

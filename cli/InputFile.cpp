@@ -7,25 +7,10 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/ReadToEnd.h"
+
 namespace cli {
 namespace {
-
-bool ReadAll(int descriptor, std::string& bytes) {
-    char buffer[1 << 16];
-    while (true) {
-        const ssize_t count = read(descriptor, buffer, sizeof buffer);
-        if (count == 0) {
-            return true;
-        }
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-}
 
 // A read that would sit silent for a person is announced: text typed at a terminal, or a
 // FIFO that blocks the open until some program opens it for writing.
@@ -58,7 +43,8 @@ bool ReadInput(const std::string& name, std::string& bytes, std::string& error) 
     AnnounceWait(name, isStandardInput);
     const int descriptor = isStandardInput ? STDIN_FILENO : open(name.c_str(), O_RDONLY);
     // A directory opens fine and fails on read with EISDIR, which names the problem.
-    const bool succeeded = descriptor >= 0 && ReadAll(descriptor, bytes);
+    const bool succeeded =
+        descriptor >= 0 && platform::ReadToEnd(descriptor, bytes, std::string::npos);
     const int readError = errno;
     if (descriptor >= 0 && !isStandardInput) {
         close(descriptor);

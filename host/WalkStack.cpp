@@ -1,6 +1,6 @@
 #include "host/WalkStack.h"
 
-#include <algorithm>
+#include "analysis/LineEnds.h"
 
 namespace {
 
@@ -16,6 +16,5 @@ std::size_t WalkStackForLines(std::size_t lines) {
 }
 
 std::size_t WalkStackFor(std::string_view text) {
-    return WalkStackForLines(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
-                             1);
+    return WalkStackForLines(CountLineEnds(text) + 1);
 }

@@ -1,4 +1,7 @@
 // One row per function, after a header row.
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <string>
 
 #include "report/TextEscape.h"
@@ -18,6 +21,15 @@ std::string MetricList(MetricSet metrics) {
     return list;
 }
 
+// Appends ',' and `number`.
+void AppendField(std::string& row, std::int64_t number) {
+    std::array<char, 24> digits{};
+    const std::to_chars_result written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), number);
+    row += ',';
+    row.append(digits.data(), written.ptr);
+}
+
 class CCsvWriter : public CReportWriter {
 public:
     CCsvWriter(std::ostream& out, const WriterSettings& settings)
@@ -35,13 +47,25 @@ public:
             if (!Listed(reported, m_settings)) {
                 continue;
             }
+            // A row composed in a string kept from row to row and written at once: a
+            // stream insertion per field cost more than the rest of writing.
             const FoundFunction& function = reported.function;
-            m_out << path << ',' << CsvField(function.name) << ',' << function.start << ','
-                  << function.line << ',' << function.end;
-            for (const Metric metric : kMetrics) {
-                m_out << ',' << function.figures[Index(metric)];
+            m_row.clear();
+            m_row += path;
+            m_row += ',';
+            m_row += CsvField(function.name);
+            for (const std::int64_t number :
+                 {std::int64_t{function.start}, std::int64_t{function.line},
+                  std::int64_t{function.end}}) {
+                AppendField(m_row, number);
             }
-            m_out << ',' << MetricList(reported.past) << '\n';
+            for (const Metric metric : kMetrics) {
+                AppendField(m_row, function.figures[Index(metric)]);
+            }
+            m_row += ',';
+            m_row += MetricList(reported.past);
+            m_row += '\n';
+            m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
         }
     }
 
@@ -50,6 +74,7 @@ public:
 private:
     std::ostream& m_out;
     WriterSettings m_settings;
+    std::string m_row;
 };
 
 }  // namespace

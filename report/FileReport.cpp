@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <exception>
-#include <memory>
 #include <new>
 #include <utility>
 
 #include "output/LabelledGraph.h"
+#include "platform/ReadToEnd.h"
 #include "report/TextEscape.h"
 
 namespace report {
@@ -33,32 +32,15 @@ std::string TextProblem(std::string_view text) {
     return "";
 }
 
-struct FileClose {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // Reads all of `path`; false with `problem` set when it cannot.
 bool ReadWhole(const std::string& path, std::string& bytes, std::string& problem) {
-    const std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        problem = std::strerror(errno);
+    if (const int error = platform::ReadFileToEnd(path, bytes, kLargestFile); error != 0) {
+        problem = std::strerror(error);
         return false;
     }
-    char buffer[1 << 16];
-    while (true) {
-        const std::size_t read = std::fread(buffer, 1, sizeof buffer, file.get());
-        bytes.append(buffer, read);
-        if (bytes.size() > kLargestFile) {
-            problem = "larger than " + std::to_string(kLargestFile >> 20U) +
-                      " MiB, the most that is read of one file";
-            return false;
-        }
-        if (read < sizeof buffer) {
-            break;
-        }
-    }
-    if (std::ferror(file.get()) != 0) {
-        problem = std::strerror(errno);
+    if (bytes.size() > kLargestFile) {
+        problem = "larger than " + std::to_string(kLargestFile >> 20U) +
+                  " MiB, the most that is read of one file";
         return false;
     }
     return true;

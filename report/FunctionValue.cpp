@@ -14,9 +14,12 @@ std::int32_t FunctionValue(std::string_view text, const StackRunner& runWithStac
     const std::string copy(text);
     const auto length = static_cast<std::int32_t>(copy.size());
     CParser parser;
-    runWithStack(text, [&] { parser.Parse(copy, length); });
     CGraphBuilder builder;
-    runWithStack(text, [&] { builder.Build(); });
+    // One walk of both: the stack it needs is worked out once.
+    runWithStack(text, [&] {
+        parser.Parse(copy, length);
+        builder.Build();
+    });
     const std::int32_t value = builder.GetComplexity();
     if (built) {
         built(*GetNodeList(), value);

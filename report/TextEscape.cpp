@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace report {
 namespace {
@@ -58,7 +59,17 @@ void ForEachCharacter(std::string_view text, Character character) {
 }  // namespace
 
 std::size_t FirstNonUtf8(std::string_view text) {
+    // Source files are mostly ASCII: eight bytes at a time while none has its top bit.
+    constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
     for (std::size_t at = 0; at < text.size();) {
+        std::uint64_t eight = 0;
+        if (at + sizeof eight <= text.size()) {
+            std::memcpy(&eight, text.data() + at, sizeof eight);
+            if ((eight & kTopBits) == 0) {
+                at += sizeof eight;
+                continue;
+            }
+        }
         const std::size_t length = SequenceLength(text, at);
         if (length == 0) {
             return at;

@@ -1,0 +1,37 @@
+// Where a text stops being UTF-8: the first byte of the first ill-formed sequence, found
+// wherever it falls against the eight-byte steps over plain ASCII.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/TextEscape.h"
+
+namespace {
+
+struct Utf8Case {
+    std::string text;
+    std::size_t firstBad;
+};
+
+TEST(FirstNonUtf8Test, FindsTheFirstIllFormedByte) {
+    const std::string ascii = "int f(void) { return 0; }\n";
+    const std::string euro = "\xE2\x82\xAC";
+    const std::vector<Utf8Case> cases{
+        {"", 0},
+        {ascii, ascii.size()},
+        {"\xFF" + ascii, 0},
+        {"1234567\xFF" + ascii, 7},
+        {"12345678\xFF", 8},
+        {ascii + "\xC3", ascii.size()},                             // cut short at the end
+        {ascii.substr(0, 6) + euro + ascii, 6 + 3 + ascii.size()},  // a character across a step
+        {ascii.substr(0, 6) + euro + ascii + "\xC0\x80", 6 + 3 + ascii.size()},  // overlong
+        {ascii + "\xED\xA0\x80" + ascii, ascii.size()},                          // a surrogate
+    };
+    for (const Utf8Case& example : cases) {
+        EXPECT_EQ(report::FirstNonUtf8(example.text), example.firstBad)
+            << testing::PrintToString(example.text);
+    }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "cli/ReportRun.h"
 
 #include <malloc.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -73,10 +74,9 @@ private:
 };
 
 // Each worker's stack: enough for the walks of a function of 32,000 lines (WalkStackFor) in
-// its lower half, mapped without reserving memory, so that only what the deepest function
-// touches is used. Walks that need more run on a stack of their own, which costs a thread,
-// a mapping and the thread's own malloc arena (a function of 30,000 lines: 17 ms to 15 with
-// this stack instead of 256 MB).
+// its lower half; only the pages that the deepest function touches are used. Walks that need more
+// run on a stack of their own, which costs a thread, a mapping and the thread's own malloc arena (a
+// function of 30,000 lines: 17 ms to 15 with this stack instead of 256 MB).
 constexpr std::size_t kWorkerStack = std::size_t{1} << 30;
 
 // What the walks may take of the calling worker's stack without a thread of their own:
@@ -84,6 +84,23 @@ constexpr std::size_t kWorkerStack = std::size_t{1} << 30;
 // Known once, it spares the check of the stack left for each of thousands of functions;
 // 0 on a worker without that stack, whose walks ask platform::RunWithStack each time.
 thread_local std::size_t t_walkBudget = 0;
+
+// Threads started from now on get a worker's stack, and a little for the frames above the
+// worker's loop, from the start. Started with the C library's default, each worker ran its
+// loop on a stack of its own: two threads, two stacks and two malloc arenas a worker, which
+// cost a report of a few files a third of its time. Where the default cannot be set, the
+// workers do as before.
+void StartThreadsWithTheWorkerStack() {
+    constexpr std::size_t kAboveTheLoop = std::size_t{1} << 20;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) {
+        return;
+    }
+    if (pthread_attr_setstacksize(&attributes, kWorkerStack + kAboveTheLoop) == 0) {
+        pthread_setattr_default_np(&attributes);
+    }
+    pthread_attr_destroy(&attributes);
+}
 
 // Reports `found` through `writer`, telling the skipped files on standard error; the
 // summary counts the paths that could not be searched as skipped files.
@@ -182,6 +199,7 @@ int RunReport(const ReportOptions& options) {
     // 10% less.
     mallopt(M_MMAP_THRESHOLD, kHeapBlocksUpTo);
     mallopt(M_TRIM_THRESHOLD, kHeapKeptFree);
+    StartThreadsWithTheWorkerStack();
     std::ios::sync_with_stdio(false);
     const report::FoundFiles found = report::FindSourceFiles(options.paths, options.selection);
     for (const std::string& problem : found.problems) {

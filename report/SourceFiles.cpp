@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <utility>
 
 namespace report {
 namespace {
@@ -38,6 +39,22 @@ bool InBracket(std::string_view bracket, char c) {
         }
     }
     return found != negated;
+}
+
+// The type that reading the folder told of `entry`, without a status call: a link, a
+// folder, a plain file, or unknown (anything else, and file systems that tell nothing).
+fs::file_type KnownType(const fs::directory_entry& entry) {
+    std::error_code error;
+    if (entry.is_symlink(error)) {
+        return fs::file_type::symlink;
+    }
+    if (entry.is_directory(error)) {
+        return fs::file_type::directory;
+    }
+    if (entry.is_regular_file(error)) {
+        return fs::file_type::regular;
+    }
+    return fs::file_type::unknown;
 }
 
 class CWalker {
@@ -82,27 +99,33 @@ private:
         if (error || !m_visited.insert(canonical.string()).second) {
             return;
         }
-        std::vector<std::string> names;
-        fs::directory_iterator entries(path, error);
-        for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-            names.push_back(entries->path().filename().string());
+        // The names in order, each with the type its folder gives: only links need a look
+        // at what they lead to, which spares a status call per plain file and folder.
+        std::vector<std::pair<std::string, fs::file_type>> entries;
+        fs::directory_iterator entry(path, error);
+        for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+            entries.emplace_back(entry->path().filename().string(), KnownType(*entry));
         }
         if (error) {
             m_found.problems.push_back("cannot read '" + path + "': " + error.message());
         }
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
+        std::sort(entries.begin(), entries.end());
+        for (const auto& [name, type] : entries) {
             const std::string child = (fs::path(path) / name).generic_string();
             if (Excluded(child)) {
                 continue;
             }
-            const fs::file_status status = fs::status(child, error);
-            if (error) {
-                // A dangling link is no source file; other faults are told.
-                if (!fs::is_symlink(fs::symlink_status(child, error))) {
-                    m_found.problems.push_back("cannot read '" + child + "': " + error.message());
+            fs::file_status status(type);
+            if (type != fs::file_type::directory && type != fs::file_type::regular) {
+                status = fs::status(child, error);
+                if (error) {
+                    // A dangling link is no source file; other faults are told.
+                    if (!fs::is_symlink(fs::symlink_status(child, error))) {
+                        m_found.problems.push_back("cannot read '" + child +
+                                                   "': " + error.message());
+                    }
+                    continue;
                 }
-                continue;
             }
             if (fs::is_directory(status)) {
                 Folder(child);

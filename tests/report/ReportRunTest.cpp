@@ -38,6 +38,8 @@ protected:
                   "int m" + std::to_string(index) + "(int a, int b) { return a && b; }\n");
         }
         fs::create_directory_symlink(m_root / "src", m_root / "src" / "deep" / "loop");
+        fs::create_symlink(m_root / "src" / "a.c", m_root / "src" / "deep" / "linked.c");
+        fs::create_symlink(m_root / "gone.c", m_root / "src" / "deep" / "dangling.c");
     }
     void TearDown() override { fs::remove_all(m_root); }
 
@@ -83,12 +85,14 @@ TEST_F(ReportRunTest, GivesTheSameReportWhateverTheNumberOfWorkers) {
         EXPECT_EQ(Report(workers, problems), one) << workers << " workers";
         EXPECT_EQ(problems, oneProblems);
     }
-    // Name order, the folder walked once although a link leads back into it, the glob and
-    // the extensions applied.
+    // Name order, the folder walked once although a link leads back into it, a link to a
+    // file taken as the file and a dangling one passed over (TellsEachBadFile...), the glob
+    // and the extensions applied.
     const std::string src = (m_root / "src").string();
     EXPECT_LT(one.find(src + "/a.c"), one.find(src + "/b.cpp"));
     EXPECT_LT(one.find(src + "/b.cpp"), one.find(src + "/deep/c.h"));
     EXPECT_EQ(one.find("/loop/"), std::string::npos);
+    EXPECT_NE(one.find(src + "/deep/linked.c"), std::string::npos);
     EXPECT_EQ(one.find("notes.txt"), std::string::npos);
     EXPECT_EQ(one.find("many110"), std::string::npos);
     EXPECT_NE(one.find("many109"), std::string::npos);

@@ -110,16 +110,17 @@ report::ReportSummary ReportAll(const report::FoundFiles& found, report::ReportS
     if (progress.Shown()) {
         settings.progress = [&progress](const report::ReportProgress& now) { progress.Show(now); };
     }
+    const auto tell = [&](const report::FileReport& file) {
+        if (!file.problem.empty()) {
+            std::cout.flush();
+            progress.Clear();
+            std::fprintf(stderr, "quillmoss: skipped '%s': %s\n", file.path.c_str(),
+                         file.problem.c_str());
+        }
+        writer.File(file);
+    };
     const report::ReportSummary summary =
-        report::RunReport(found.files, settings, [&](const report::FileReport& file) {
-            if (!file.problem.empty()) {
-                std::cout.flush();
-                progress.Clear();
-                std::fprintf(stderr, "quillmoss: skipped '%s': %s\n", file.path.c_str(),
-                             file.problem.c_str());
-            }
-            writer.File(file);
-        });
+        report::RunReport(found.files, settings, tell, found.sizes);
     report::ReportSummary told = summary;
     told.files += found.problems.size();
     told.skipped += found.problems.size();

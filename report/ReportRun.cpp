@@ -119,12 +119,12 @@ struct FileJob {
 // is one, and helps with open files after; so no more files are held than workers.
 class CReportWork {
 public:
-    CReportWork(const std::vector<std::string>& files, const ReportSettings& settings,
-                CFinishedFiles& finished)
+    CReportWork(const std::vector<std::string>& files, const std::vector<std::uint64_t>& sizes,
+                const ReportSettings& settings, CFinishedFiles& finished)
         : m_files(files),
           m_settings(settings),
           m_finished(finished),
-          m_order(LargestFirst(files)),
+          m_order(LargestFirst(files, sizes)),
           m_workers(std::max<std::size_t>(settings.workers, 1)) {}
 
     // Starts a worker for each file up to the number asked for; more are started later for
@@ -158,10 +158,15 @@ public:
 private:
     // The largest files are started first, so that none of them is left to run alone at
     // the end; the output keeps the order given.
-    static std::vector<std::size_t> LargestFirst(const std::vector<std::string>& files) {
+    static std::vector<std::size_t> LargestFirst(const std::vector<std::string>& files,
+                                                 const std::vector<std::uint64_t>& known) {
         std::vector<std::pair<std::uintmax_t, std::size_t>> sizes;
         sizes.reserve(files.size());
         for (std::size_t index = 0; index < files.size(); ++index) {
+            if (known.size() == files.size()) {
+                sizes.emplace_back(known[index], index);
+                continue;
+            }
             std::error_code error;
             const std::uintmax_t size = std::filesystem::file_size(files[index], error);
             sizes.emplace_back(error ? 0 : size, index);
@@ -275,9 +280,10 @@ private:
 }  // namespace
 
 ReportSummary RunReport(const std::vector<std::string>& files, const ReportSettings& settings,
-                        const std::function<void(const FileReport&)>& sink) {
+                        const std::function<void(const FileReport&)>& sink,
+                        const std::vector<std::uint64_t>& sizes) {
     CFinishedFiles finished(files.size());
-    CReportWork work(files, settings, finished);
+    CReportWork work(files, sizes, settings, finished);
     work.Start();
     ReportSummary summary;
     summary.files = files.size();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,8 +44,11 @@ struct ReportSummary {
     std::size_t past = 0;  // functions above a threshold
 };
 
-// Reports `files` one by one to `sink`, on the calling thread and in their order.
+// Reports `files` one by one to `sink`, on the calling thread and in their order. The
+// largest are started first: `sizes`, one for each file, as the walk that found them saw
+// them, spare looking each size up again.
 ReportSummary RunReport(const std::vector<std::string>& files, const ReportSettings& settings,
-                        const std::function<void(const FileReport&)>& sink);
+                        const std::function<void(const FileReport&)>& sink,
+                        const std::vector<std::uint64_t>& sizes = {});
 
 }  // namespace report

@@ -1,10 +1,13 @@
 #include "report/SourceFiles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <system_error>
 #include <utility>
+
+#include "platform/Folder.h"
 
 namespace report {
 namespace {
@@ -41,22 +44,6 @@ bool InBracket(std::string_view bracket, char c) {
     return found != negated;
 }
 
-// The type that reading the folder told of `entry`, without a status call: a link, a
-// folder, a plain file, or unknown (anything else, and file systems that tell nothing).
-fs::file_type KnownType(const fs::directory_entry& entry) {
-    std::error_code error;
-    if (entry.is_symlink(error)) {
-        return fs::file_type::symlink;
-    }
-    if (entry.is_directory(error)) {
-        return fs::file_type::directory;
-    }
-    if (entry.is_regular_file(error)) {
-        return fs::file_type::regular;
-    }
-    return fs::file_type::unknown;
-}
-
 class CWalker {
 public:
     CWalker(const FileSelection& selection, FoundFiles& found)
@@ -70,9 +57,11 @@ public:
             return;
         }
         if (fs::is_directory(status)) {
-            Folder(path);
+            Folder(platform::CFolder(path), path);
         } else if (!Excluded(path)) {
             m_found.files.push_back(path);
+            const std::uintmax_t size = fs::file_size(path, error);
+            m_found.sizes.push_back(error ? 0 : size);
         }
     }
 
@@ -86,58 +75,60 @@ private:
                            });
     }
 
-    bool Selected(const fs::path& file) const {
-        std::string extension = file.extension().string();
-        extension = extension.empty() ? "none" : extension.substr(1);
+    bool Selected(std::string_view name) const {
+        const std::size_t dot = name.rfind('.');
+        // A leading dot starts a hidden name, not an extension.
+        const std::string_view extension =
+            dot == std::string_view::npos || dot == 0 ? "none" : name.substr(dot + 1);
         return std::find(m_selection.extensions.begin(), m_selection.extensions.end(), extension) !=
                m_selection.extensions.end();
     }
 
-    void Folder(const std::string& path) {
-        std::error_code error;
-        const fs::path canonical = fs::canonical(path, error);
-        if (error || !m_visited.insert(canonical.string()).second) {
+    // Walks `folder`, which `path` names. Its entries are looked up inside it, and it is
+    // known by its identity, so that a link back into the tree does not walk it again.
+    void Folder(const platform::CFolder& folder, const std::string& path) {
+        if (!folder.IsOpen()) {
+            m_found.problems.push_back("cannot read '" + path + "': " + folder.Problem());
             return;
         }
-        // The names in order, each with the type its folder gives: only links need a look
-        // at what they lead to, which spares a status call per plain file and folder.
-        std::vector<std::pair<std::string, fs::file_type>> entries;
-        fs::directory_iterator entry(path, error);
-        for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-            entries.emplace_back(entry->path().filename().string(), KnownType(*entry));
+        if (!m_visited.insert(folder.Identity()).second) {
+            return;
         }
-        if (error) {
-            m_found.problems.push_back("cannot read '" + path + "': " + error.message());
+        std::string problem;
+        const std::vector<platform::FolderEntry> entries = folder.Entries(problem);
+        if (!problem.empty()) {
+            m_found.problems.push_back("cannot read '" + path + "': " + problem);
         }
-        std::sort(entries.begin(), entries.end());
-        for (const auto& [name, type] : entries) {
-            const std::string child = (fs::path(path) / name).generic_string();
+        const std::string prefix = path.ends_with('/') ? path : path + '/';
+        for (const platform::FolderEntry& entry : entries) {
+            const std::string child = prefix + entry.name;
             if (Excluded(child)) {
                 continue;
             }
-            fs::file_status status(type);
-            if (type != fs::file_type::directory && type != fs::file_type::regular) {
-                status = fs::status(child, error);
-                if (error) {
-                    // A dangling link is no source file; other faults are told.
-                    if (!fs::is_symlink(fs::symlink_status(child, error))) {
-                        m_found.problems.push_back("cannot read '" + child +
-                                                   "': " + error.message());
+            switch (entry.kind) {
+                case platform::EntryKind::kFolder:
+                    Folder(platform::CFolder(folder, entry.name), child);
+                    break;
+                case platform::EntryKind::kFile:
+                    if (Selected(entry.name)) {
+                        m_found.files.push_back(child);
+                        m_found.sizes.push_back(folder.SizeOf(entry.name));
                     }
-                    continue;
-                }
-            }
-            if (fs::is_directory(status)) {
-                Folder(child);
-            } else if (fs::is_regular_file(status) && Selected(child)) {
-                m_found.files.push_back(child);
+                    break;
+                case platform::EntryKind::kUnreadable:
+                    m_found.problems.push_back("cannot read '" + child + "': " + entry.problem);
+                    break;
+                case platform::EntryKind::kOther:
+                case platform::EntryKind::kBrokenLink:
+                    // No source file.
+                    break;
             }
         }
     }
 
     const FileSelection& m_selection;
     FoundFiles& m_found;
-    std::set<std::string> m_visited;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> m_visited;
 };
 
 }  // namespace

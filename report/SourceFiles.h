@@ -2,6 +2,7 @@
 // walked in name order.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ struct FileSelection {
 
 struct FoundFiles {
     std::vector<std::string> files;
+    // The size of each file in bytes, as the walk saw it; 0 where unknown.
+    std::vector<std::uint64_t> sizes;
     // One line per path that could not be walked: "cannot read 'x': No such file or directory".
     std::vector<std::string> problems;
 };

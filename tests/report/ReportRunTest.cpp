@@ -103,6 +103,16 @@ TEST_F(ReportRunTest, GivesTheSameReportWhateverTheNumberOfWorkers) {
         << one;
 }
 
+TEST_F(ReportRunTest, FindsEachFileWithItsSize) {
+    const report::FoundFiles found = report::FindSourceFiles(
+        {(m_root / "src").string(), (m_root / "src" / "notes.txt").string()}, {});
+    ASSERT_EQ(found.sizes.size(), found.files.size());
+    for (std::size_t index = 0; index < found.files.size(); ++index) {
+        EXPECT_EQ(found.sizes[index], fs::file_size(found.files[index])) << found.files[index];
+    }
+    EXPECT_EQ(found.files.back(), (m_root / "src" / "notes.txt").string());
+}
+
 TEST_F(ReportRunTest, RunsEachWorkersLoopThroughTheGivenRunner) {
     std::vector<std::string> problems;
     const std::string plain = Report(4, problems);

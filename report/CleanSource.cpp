@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -64,20 +66,51 @@ MetricSet IgnoredMetrics(std::string_view comment, std::size_t& markerAt) {
     return named == 0 ? kAllMetrics : named;
 }
 
-enum class ByteKind : std::uint8_t { kPlain, kBlank, kSpecial };
+bool IsPlain(char c) {
+    return !IsBlank(c) && c != '\n';
+}
 
-// kSpecial: the bytes that start comments, literals, directives, continuations and line
-// ends; everything else is copied as it stands.
-constexpr std::array<ByteKind, 256> kByteKinds = [] {
-    std::array<ByteKind, 256> kinds{};
-    for (const char c : std::string_view(" \t\r\f\v")) {
-        kinds[static_cast<unsigned char>(c)] = ByteKind::kBlank;
+// Sixteen bytes compared at once; the compiler maps it to the machine's vector registers.
+using Block = unsigned char __attribute__((vector_size(16)));
+
+constexpr Block Splat(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return Block{byte, byte, byte, byte, byte, byte, byte, byte,
+                 byte, byte, byte, byte, byte, byte, byte, byte};
+}
+
+bool IsSpecial(char c) {
+    return c == '\\' || c == '\n' || c == '/' || c == '"' || c == '\'' || c == '#';
+}
+
+// The index of the first byte of `hits`, as it lay in memory, that is not zero.
+std::size_t FirstSetByte(std::uint64_t hits) {
+    const int bits = std::endian::native == std::endian::little ? std::countr_zero(hits)
+                                                                : std::countl_zero(hits);
+    return static_cast<std::size_t>(bits) / sizeof(std::uint64_t);
+}
+
+// The first byte from `at` on that starts a comment, literal, directive, continuation or
+// line end, or the size of the text: everything before it is copied as it stands.
+std::size_t NextSpecial(std::string_view text, std::size_t at) {
+    for (; at + sizeof(Block) <= text.size(); at += sizeof(Block)) {
+        Block bytes;
+        std::memcpy(&bytes, text.data() + at, sizeof bytes);
+        const Block hits = (bytes == Splat('\\')) | (bytes == Splat('\n')) | (bytes == Splat('/')) |
+                           (bytes == Splat('"')) | (bytes == Splat('\'')) | (bytes == Splat('#'));
+        std::array<std::uint64_t, 2> halves{};
+        std::memcpy(halves.data(), &hits, sizeof halves);
+        for (std::size_t half = 0; half < halves.size(); ++half) {
+            if (halves[half] != 0) {
+                return at + half * sizeof(std::uint64_t) + FirstSetByte(halves[half]);
+            }
+        }
     }
-    for (const char c : std::string_view("\\\n/\"'#")) {
-        kinds[static_cast<unsigned char>(c)] = ByteKind::kSpecial;
+    while (at < text.size() && !IsSpecial(text[at])) {
+        ++at;
     }
-    return kinds;
-}();
+    return at;
+}
 
 // One #if group: whether its current branch is kept, and whether one of its branches was.
 struct Conditional {
@@ -126,7 +159,7 @@ private:
 
     void Step() {
         const char c = m_text[m_at];
-        if (kByteKinds[static_cast<unsigned char>(c)] != ByteKind::kSpecial) {
+        if (!IsSpecial(c)) {
             PlainRun();
             return;
         }
@@ -181,16 +214,11 @@ private:
     // Words, blanks and other punctuation, up to the next byte that needs a look of its
     // own. The run holds no line end, so it is on one line.
     void PlainRun() {
-        std::size_t end = m_at;
-        bool code = false;
-        for (; end < m_text.size(); ++end) {
-            const ByteKind kind = kByteKinds[static_cast<unsigned char>(m_text[end])];
-            if (kind == ByteKind::kSpecial) {
-                break;
-            }
-            code = code || kind == ByteKind::kPlain;
-        }
-        if (code) {
+        const std::size_t end = NextSpecial(m_text, m_at);
+        // Once the line is marked, code was seen on it and it no longer starts.
+        if (m_markedLine != m_line &&
+            std::any_of(m_text.begin() + static_cast<std::ptrdiff_t>(m_at),
+                        m_text.begin() + static_cast<std::ptrdiff_t>(end), IsPlain)) {
             MarkCode();
             m_lineStart = false;
         }

@@ -124,13 +124,18 @@ class CCleaner {
 public:
     CCleaner(std::string_view text, BranchChoice choice) : m_text(text), m_choice(choice) {
         m_out.code.assign(text.size(), ' ');
-        m_out.hasCode.assign(
-            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1, false);
+        // Grown line by line: counting the lines first would read the whole text once more.
+        m_out.hasCode.push_back(false);
     }
 
     CleanedSource Run() {
         while (m_at < m_text.size() && m_out.problem.empty()) {
             Step();
+        }
+        if (!m_out.problem.empty()) {
+            const std::string_view rest = m_text.substr(m_at);
+            m_out.hasCode.resize(
+                m_line + static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')));
         }
         if (m_inDirective) {
             FinishDirective(m_text.size());
@@ -237,10 +242,13 @@ private:
         return start < quote && IsDigit(m_text[start]);
     }
 
-    void NewLine() { ++m_line; }
+    void NewLine() {
+        ++m_line;
+        m_out.hasCode.push_back(false);
+    }
 
     void MarkCode() {
-        if (m_line != m_markedLine && m_line - 1 < m_out.hasCode.size()) {
+        if (m_line != m_markedLine) {
             m_out.hasCode[m_line - 1] = true;
             m_markedLine = m_line;
         }

@@ -1,7 +1,6 @@
 #include "report/Tokens.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -68,6 +67,13 @@ constexpr Block Splat(char c) {
                  byte, byte, byte, byte, byte, byte, byte, byte};
 }
 
+// How many bytes of `bytes`, each 0 or 0xFF, are 0xFF: a bit of each is summed into the top
+// byte by one multiplication, with no call for a count of bits the machine may lack.
+std::uint64_t BytesSet(std::uint64_t bytes) {
+    constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+    return ((bytes & kLowBits) * kLowBits) >> 56U;
+}
+
 // Past the whole blocks of spaces, tabs and line ends from `at`, counting the lines.
 const char* PastBlankBlocks(const char* at, const char* end, std::uint32_t& line) {
     constexpr std::uint64_t kAll = ~std::uint64_t{0};
@@ -82,8 +88,7 @@ const char* PastBlankBlocks(const char* at, const char* end, std::uint32_t& line
             break;
         }
         std::memcpy(halves.data(), &ends, sizeof halves);
-        line +=
-            static_cast<std::uint32_t>(std::popcount(halves[0]) + std::popcount(halves[1])) / 8U;
+        line += static_cast<std::uint32_t>(BytesSet(halves[0]) + BytesSet(halves[1]));
     }
     return at;
 }

@@ -18,13 +18,23 @@ struct Scope {
     std::uint32_t openLine = 0;
 };
 
+// The words and operators that add a way through a function. By size first: most tokens
+// are of no size that counts.
 bool CountsForCcn(const Token& token) {
-    const std::string_view text = token.Text();
-    if (token.Kind() == TokenKind::kWord) {
-        return text == "if" || text == "for" || text == "while" || text == "case" ||
-               text == "catch";
+    switch (token.size) {
+        case 1:
+            return token.start[0] == '?';
+        case 2:
+            return token.Is("if") || token.Is("&&") || token.Is("||");
+        case 3:
+            return token.Is("for");
+        case 4:
+            return token.Is("case");
+        case 5:
+            return token.Is("while") || token.Is("catch");
+        default:
+            return false;
     }
-    return text == "&&" || text == "||" || text == "?";
 }
 
 class CScanner {

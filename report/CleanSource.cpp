@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -70,15 +69,6 @@ bool IsPlain(char c) {
     return !IsBlank(c) && c != '\n';
 }
 
-// Sixteen bytes compared at once; the compiler maps it to the machine's vector registers.
-using Block = unsigned char __attribute__((vector_size(16)));
-
-constexpr Block Splat(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return Block{byte, byte, byte, byte, byte, byte, byte, byte,
-                 byte, byte, byte, byte, byte, byte, byte, byte};
-}
-
 bool IsSpecial(char c) {
     return c == '\\' || c == '\n' || c == '/' || c == '"' || c == '\'' || c == '#';
 }
@@ -93,13 +83,11 @@ std::size_t FirstSetByte(std::uint64_t hits) {
 // The first byte from `at` on that starts a comment, literal, directive, continuation or
 // line end, or the size of the text: everything before it is copied as it stands.
 std::size_t NextSpecial(std::string_view text, std::size_t at) {
-    for (; at + sizeof(Block) <= text.size(); at += sizeof(Block)) {
-        Block bytes;
-        std::memcpy(&bytes, text.data() + at, sizeof bytes);
-        const Block hits = (bytes == Splat('\\')) | (bytes == Splat('\n')) | (bytes == Splat('/')) |
-                           (bytes == Splat('"')) | (bytes == Splat('\'')) | (bytes == Splat('#'));
-        std::array<std::uint64_t, 2> halves{};
-        std::memcpy(halves.data(), &hits, sizeof halves);
+    for (; at + sizeof(ByteBlock) <= text.size(); at += sizeof(ByteBlock)) {
+        const ByteBlock bytes = LoadBlock(text.data() + at);
+        const auto halves =
+            Halves((bytes == Splat('\\')) | (bytes == Splat('\n')) | (bytes == Splat('/')) |
+                   (bytes == Splat('"')) | (bytes == Splat('\'')) | (bytes == Splat('#')));
         for (std::size_t half = 0; half < halves.size(); ++half) {
             if (halves[half] != 0) {
                 return at + half * sizeof(std::uint64_t) + FirstSetByte(halves[half]);

@@ -58,15 +58,6 @@ ByteClass ClassOf(char c) {
     return kByteClasses[static_cast<unsigned char>(c)];
 }
 
-// Sixteen bytes compared at once; the compiler maps it to the machine's vector registers.
-using Block = unsigned char __attribute__((vector_size(16)));
-
-constexpr Block Splat(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return Block{byte, byte, byte, byte, byte, byte, byte, byte,
-                 byte, byte, byte, byte, byte, byte, byte, byte};
-}
-
 // How many bytes of `bytes`, each 0 or 0xFF, are 0xFF: a bit of each is summed into the top
 // byte by one multiplication, with no call for a count of bits the machine may lack.
 std::uint64_t BytesSet(std::uint64_t bytes) {
@@ -77,18 +68,15 @@ std::uint64_t BytesSet(std::uint64_t bytes) {
 // Past the whole blocks of spaces, tabs and line ends from `at`, counting the lines.
 const char* PastBlankBlocks(const char* at, const char* end, std::uint32_t& line) {
     constexpr std::uint64_t kAll = ~std::uint64_t{0};
-    for (; end - at >= static_cast<std::ptrdiff_t>(sizeof(Block)); at += sizeof(Block)) {
-        Block bytes;
-        std::memcpy(&bytes, at, sizeof bytes);
-        const Block ends = bytes == Splat('\n');
-        const Block blanks = ends | (bytes == Splat(' ')) | (bytes == Splat('\t'));
-        std::array<std::uint64_t, 2> halves{};
-        std::memcpy(halves.data(), &blanks, sizeof halves);
-        if ((halves[0] & halves[1]) != kAll) {
+    for (; end - at >= static_cast<std::ptrdiff_t>(sizeof(ByteBlock)); at += sizeof(ByteBlock)) {
+        const ByteBlock bytes = LoadBlock(at);
+        const ByteBlock ends = bytes == Splat('\n');
+        const auto blanks = Halves(ends | (bytes == Splat(' ')) | (bytes == Splat('\t')));
+        if ((blanks[0] & blanks[1]) != kAll) {
             break;
         }
-        std::memcpy(halves.data(), &ends, sizeof halves);
-        line += static_cast<std::uint32_t>(BytesSet(halves[0]) + BytesSet(halves[1]));
+        const auto lineEnds = Halves(ends);
+        line += static_cast<std::uint32_t>(BytesSet(lineEnds[0]) + BytesSet(lineEnds[1]));
     }
     return at;
 }

@@ -156,8 +156,9 @@ TEST(FunctionScannerShiftTest, FindsTheSameWhereverTheBlocksFall) {
         "  return \"}\"[0] == '{' ? 2 : 3;\n}\n";
     for (std::size_t shift = 0; shift < 40; ++shift) {
         const std::string pad(shift, ' ');
-        const std::string text =
-            pad + "// c\n" + pad + "/* " + std::string(shift, '*') + " */\n" + pad + function;
+        std::string text = pad;
+        text.append("// c\n").append(pad).append("/* ").append(shift, '*').append(" */\n");
+        text.append(pad).append(function);
         const report::ScanResult scan = report::ScanFunctions(text);
         ASSERT_EQ(scan.functions.size(), 1U) << shift << ": " << scan.problem;
         const report::FoundFunction& found = scan.functions[0];
@@ -172,8 +173,8 @@ TEST(FunctionScannerShiftTest, FindsTheSameWhereverTheBlocksFall) {
 std::string Tokens(const std::string& code) {
     std::string tokens;
     for (const report::Token& token : report::Tokenize(code)) {
-        tokens += (tokens.empty() ? "" : " ") + std::string(token.Text()) + "@" +
-                  std::to_string(token.line);
+        tokens.append(tokens.empty() ? "" : " ").append(token.Text()).append("@");
+        tokens.append(std::to_string(token.line));
     }
     return tokens;
 }
@@ -202,8 +203,9 @@ TEST(TokenizeTest, CutsWordsNumbersLiteralsAndPunctuation) {
 TEST(TokenizeTest, CountsTheLinesOfBlankRuns) {
     for (std::size_t length = 0; length < 40; ++length) {
         const std::string blanks(length, ' ');
-        const std::string code = "a" + blanks + "\n" + blanks + "\n\t\n" + blanks + "b" + blanks +
-                                 "\n" + std::string(length, '\n') + "c";
+        std::string code = "a";
+        code.append(blanks).append("\n").append(blanks).append("\n\t\n").append(blanks);
+        code.append("b").append(blanks).append("\n").append(length, '\n').append("c");
         EXPECT_EQ(Tokens(code), "a@1 b@4 c@" + std::to_string(length + 5)) << length;
     }
 }

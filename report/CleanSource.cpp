@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -77,7 +78,7 @@ bool IsSpecial(char c) {
 std::size_t FirstSetByte(std::uint64_t hits) {
     const int bits = std::endian::native == std::endian::little ? std::countr_zero(hits)
                                                                 : std::countl_zero(hits);
-    return static_cast<std::size_t>(bits) / sizeof(std::uint64_t);
+    return static_cast<std::size_t>(bits) / CHAR_BIT;
 }
 
 // The first byte from `at` on that starts a comment, literal, directive, continuation or

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <climits>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -64,20 +66,40 @@ MetricSet IgnoredMetrics(std::string_view comment, std::size_t& markerAt) {
     return named == 0 ? kAllMetrics : named;
 }
 
-enum class ByteKind : std::uint8_t { kPlain, kBlank, kSpecial };
+bool IsPlain(char c) {
+    return !IsBlank(c) && c != '\n';
+}
 
-// kSpecial: the bytes that start comments, literals, directives, continuations and line
-// ends; everything else is copied as it stands.
-constexpr std::array<ByteKind, 256> kByteKinds = [] {
-    std::array<ByteKind, 256> kinds{};
-    for (const char c : std::string_view(" \t\r\f\v")) {
-        kinds[static_cast<unsigned char>(c)] = ByteKind::kBlank;
+bool IsSpecial(char c) {
+    return c == '\\' || c == '\n' || c == '/' || c == '"' || c == '\'' || c == '#';
+}
+
+// The index of the first byte of `hits`, as it lay in memory, that is not zero.
+std::size_t FirstSetByte(std::uint64_t hits) {
+    const int bits = std::endian::native == std::endian::little ? std::countr_zero(hits)
+                                                                : std::countl_zero(hits);
+    return static_cast<std::size_t>(bits) / CHAR_BIT;
+}
+
+// The first byte from `at` on that starts a comment, literal, directive, continuation or
+// line end, or the size of the text: everything before it is copied as it stands.
+std::size_t NextSpecial(std::string_view text, std::size_t at) {
+    for (; at + sizeof(ByteBlock) <= text.size(); at += sizeof(ByteBlock)) {
+        const ByteBlock bytes = LoadBlock(text.data() + at);
+        const auto halves =
+            Halves((bytes == Splat('\\')) | (bytes == Splat('\n')) | (bytes == Splat('/')) |
+                   (bytes == Splat('"')) | (bytes == Splat('\'')) | (bytes == Splat('#')));
+        for (std::size_t half = 0; half < halves.size(); ++half) {
+            if (halves[half] != 0) {
+                return at + half * sizeof(std::uint64_t) + FirstSetByte(halves[half]);
+            }
+        }
     }
-    for (const char c : std::string_view("\\\n/\"'#")) {
-        kinds[static_cast<unsigned char>(c)] = ByteKind::kSpecial;
+    while (at < text.size() && !IsSpecial(text[at])) {
+        ++at;
     }
-    return kinds;
-}();
+    return at;
+}
 
 // One #if group: whether its current branch is kept, and whether one of its branches was.
 struct Conditional {
@@ -91,13 +113,18 @@ class CCleaner {
 public:
     CCleaner(std::string_view text, BranchChoice choice) : m_text(text), m_choice(choice) {
         m_out.code.assign(text.size(), ' ');
-        m_out.hasCode.assign(
-            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1, false);
+        // Grown line by line: counting the lines first would read the whole text once more.
+        m_out.hasCode.push_back(false);
     }
 
     CleanedSource Run() {
         while (m_at < m_text.size() && m_out.problem.empty()) {
             Step();
+        }
+        if (!m_out.problem.empty()) {
+            const std::string_view rest = m_text.substr(m_at);
+            m_out.hasCode.resize(
+                m_line + static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')));
         }
         if (m_inDirective) {
             FinishDirective(m_text.size());
@@ -126,7 +153,7 @@ private:
 
     void Step() {
         const char c = m_text[m_at];
-        if (kByteKinds[static_cast<unsigned char>(c)] != ByteKind::kSpecial) {
+        if (!IsSpecial(c)) {
             PlainRun();
             return;
         }
@@ -181,16 +208,11 @@ private:
     // Words, blanks and other punctuation, up to the next byte that needs a look of its
     // own. The run holds no line end, so it is on one line.
     void PlainRun() {
-        std::size_t end = m_at;
-        bool code = false;
-        for (; end < m_text.size(); ++end) {
-            const ByteKind kind = kByteKinds[static_cast<unsigned char>(m_text[end])];
-            if (kind == ByteKind::kSpecial) {
-                break;
-            }
-            code = code || kind == ByteKind::kPlain;
-        }
-        if (code) {
+        const std::size_t end = NextSpecial(m_text, m_at);
+        // Once the line is marked, code was seen on it and it no longer starts.
+        if (m_markedLine != m_line &&
+            std::any_of(m_text.begin() + static_cast<std::ptrdiff_t>(m_at),
+                        m_text.begin() + static_cast<std::ptrdiff_t>(end), IsPlain)) {
             MarkCode();
             m_lineStart = false;
         }
@@ -209,10 +231,13 @@ private:
         return start < quote && IsDigit(m_text[start]);
     }
 
-    void NewLine() { ++m_line; }
+    void NewLine() {
+        ++m_line;
+        m_out.hasCode.push_back(false);
+    }
 
     void MarkCode() {
-        if (m_line != m_markedLine && m_line - 1 < m_out.hasCode.size()) {
+        if (m_line != m_markedLine) {
             m_out.hasCode[m_line - 1] = true;
             m_markedLine = m_line;
         }

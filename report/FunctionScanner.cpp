@@ -14,17 +14,27 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // A namespace, class or linkage block the scan is in.
 struct Scope {
-    std::string name;  // empty for anonymous namespaces and linkage blocks
     std::uint32_t openLine = 0;
+    std::size_t outerPrefix = 0;  // the length of the scope prefix outside it
 };
 
+// The words and operators that add a way through a function. By size first: most tokens
+// are of no size that counts.
 bool CountsForCcn(const Token& token) {
-    const std::string_view text = token.Text();
-    if (token.Kind() == TokenKind::kWord) {
-        return text == "if" || text == "for" || text == "while" || text == "case" ||
-               text == "catch";
+    switch (token.size) {
+        case 1:
+            return token.start[0] == '?';
+        case 2:
+            return token.Is("if") || token.Is("&&") || token.Is("||");
+        case 3:
+            return token.Is("for");
+        case 4:
+            return token.Is("case");
+        case 5:
+            return token.Is("while") || token.Is("catch");
+        default:
+            return false;
     }
-    return text == "&&" || text == "||" || text == "?";
 }
 
 class CScanner {
@@ -55,6 +65,7 @@ public:
                     return Fail("unbalanced braces: the '}' on line " + std::to_string(token.line) +
                                 " closes nothing");
                 }
+                m_prefix.resize(m_scopes.back().outerPrefix);
                 m_scopes.pop_back();
                 statement = ++at;
             } else if (token.Is("{")) {
@@ -138,7 +149,12 @@ private:
             case BraceKind::kNamespace:
             case BraceKind::kClass:
             case BraceKind::kLinkage:
-                m_scopes.push_back({reading.name, m_tokens[open].line});
+                m_scopes.push_back({m_tokens[open].line, m_prefix.size()});
+                // Anonymous namespaces and linkage blocks add nothing to the names in them.
+                if (!reading.name.empty()) {
+                    m_prefix += reading.name;
+                    m_prefix += "::";
+                }
                 return open + 1;
             case BraceKind::kFunction:
                 return Function(reading, statement, open);
@@ -177,7 +193,7 @@ private:
         if (close == kNone) {
             return kNone;
         }
-        function.name = ScopePrefix();
+        function.name = m_prefix;
         function.name += reading.name.starts_with("::") ? reading.name.substr(2) : reading.name;
         const Token& name = m_tokens[statement + reading.nameToken];
         function.start = m_tokens[statement + reading.startToken].line;
@@ -194,21 +210,11 @@ private:
         return close + 1;
     }
 
-    std::string ScopePrefix() const {
-        std::string prefix;
-        for (const Scope& scope : m_scopes) {
-            if (!scope.name.empty()) {
-                prefix += scope.name + "::";
-            }
-        }
-        return prefix;
-    }
-
     // Keeps the scope of each dropped branch that the scan has passed before `line`.
     void NoteBranchesBefore(std::uint32_t line) {
         while (m_branchScopes.size() < m_source.dropped.size() &&
                m_source.dropped[m_branchScopes.size()].line < line) {
-            m_branchScopes.push_back(ScopePrefix());
+            m_branchScopes.push_back(m_prefix);
         }
     }
 
@@ -278,6 +284,7 @@ private:
     std::vector<std::string> m_branchScopes;  // the scope prefix of each dropped branch
     std::vector<Token> m_tokens;
     std::vector<Scope> m_scopes;
+    std::string m_prefix;  // the names of m_scopes, each followed by "::": "ns::CClass::"
     bool m_keepStatement = false;
     ScanResult m_result;
 };

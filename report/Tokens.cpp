@@ -14,8 +14,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-constexpr std::array<std::string_view, 5> kLongPunctuation{"::", "->", "&&", "||", "..."};
-
 // The length of a number starting at `at`: digits, letters, dots, digit separators and
 // the sign of an exponent.
 std::size_t NumberLength(std::string_view code, std::size_t at) {
@@ -34,72 +32,151 @@ std::size_t NumberLength(std::string_view code, std::size_t at) {
     return end - at;
 }
 
-bool EightSpacesAt(std::string_view code, std::size_t at) {
+enum class ByteClass : std::uint8_t { kOther, kLineEnd, kBlank, kWord, kDigit, kQuote, kJoining };
+
+// What each byte may start; kJoining: punctuation that may join the next bytes (`::`).
+constexpr std::array<ByteClass, 256> kByteClasses = [] {
+    std::array<ByteClass, 256> classes{};
+    for (std::size_t byte = 0; byte < classes.size(); ++byte) {
+        if (kWordBytes[byte]) {
+            classes[byte] = byte >= '0' && byte <= '9' ? ByteClass::kDigit : ByteClass::kWord;
+        }
+    }
+    const auto set = [&](std::string_view bytes, ByteClass byteClass) {
+        for (const char c : bytes) {
+            classes[static_cast<unsigned char>(c)] = byteClass;
+        }
+    };
+    set(" \t\r\f\v", ByteClass::kBlank);
+    set("\n", ByteClass::kLineEnd);
+    set("\"'", ByteClass::kQuote);
+    set(":-&|.", ByteClass::kJoining);
+    return classes;
+}();
+
+ByteClass ClassOf(char c) {
+    return kByteClasses[static_cast<unsigned char>(c)];
+}
+
+// How many bytes of `bytes`, each 0 or 0xFF, are 0xFF: a bit of each is summed into the top
+// byte by one multiplication, with no call for a count of bits the machine may lack.
+std::uint64_t BytesSet(std::uint64_t bytes) {
+    constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+    return ((bytes & kLowBits) * kLowBits) >> 56U;
+}
+
+// Past the whole blocks of spaces, tabs and line ends from `at`, counting the lines.
+const char* PastBlankBlocks(const char* at, const char* end, std::uint32_t& line) {
+    constexpr std::uint64_t kAll = ~std::uint64_t{0};
+    for (; end - at >= static_cast<std::ptrdiff_t>(sizeof(ByteBlock)); at += sizeof(ByteBlock)) {
+        const ByteBlock bytes = LoadBlock(at);
+        const ByteBlock ends = bytes == Splat('\n');
+        const auto blanks = Halves(ends | (bytes == Splat(' ')) | (bytes == Splat('\t')));
+        if ((blanks[0] & blanks[1]) != kAll) {
+            break;
+        }
+        const auto lineEnds = Halves(ends);
+        line += static_cast<std::uint32_t>(BytesSet(lineEnds[0]) + BytesSet(lineEnds[1]));
+    }
+    return at;
+}
+
+bool EightSpacesAt(const char* at) {
     constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
     std::uint64_t bytes = 0;
-    std::memcpy(&bytes, code.data() + at, sizeof bytes);
+    std::memcpy(&bytes, at, sizeof bytes);
     return bytes == kSpaces;
+}
+
+// Past the blanks and line ends from `at`. Blanked comments and branches leave long runs,
+// which go a block at a time; a look at eight bytes first keeps that off the short ones.
+const char* PastBlanks(const char* at, const char* end, std::uint32_t& line) {
+    while (true) {
+        if (end - at >= static_cast<std::ptrdiff_t>(sizeof(std::uint64_t)) && EightSpacesAt(at)) {
+            at = PastBlankBlocks(at + sizeof(std::uint64_t), end, line);
+        }
+        // The string's closing '\0' is no blank.
+        while (ClassOf(*at) == ByteClass::kBlank) {
+            ++at;
+        }
+        if (*at != '\n') {
+            return at;
+        }
+        ++line;
+        ++at;
+    }
+}
+
+// The length of the punctuation at `at`: `::`, `->`, `&&`, `||` and `...` are one token.
+std::size_t PunctuationLength(const char* at) {
+    switch (at[0]) {
+        case ':':
+            return at[1] == ':' ? 2 : 1;
+        case '-':
+            return at[1] == '>' ? 2 : 1;
+        case '&':
+            return at[1] == '&' ? 2 : 1;
+        case '|':
+            return at[1] == '|' ? 2 : 1;
+        default:
+            return at[1] == '.' && at[2] == '.' ? 3 : 1;
+    }
 }
 
 }  // namespace
 
-std::vector<Token> Tokenize(std::string_view code) {
+std::vector<Token> Tokenize(const std::string& code) {
     std::vector<Token> tokens;
     // Room for the most tokens the code can hold, one a byte, made once: growing by
     // doubling touches every page of each larger copy, and pages never written cost
     // nothing.
     tokens.reserve(code.size());
     std::uint32_t line = 1;
-    std::size_t at = 0;
-    while (at < code.size()) {
-        const char c = code[at];
-        if (c == '\n') {
-            ++line;
-            ++at;
-            continue;
-        }
-        if (c == ' ') {
-            // Blanked comments and branches leave long runs of spaces: eight at a time.
-            ++at;
-            while (at + sizeof(std::uint64_t) <= code.size() && EightSpacesAt(code, at)) {
-                at += sizeof(std::uint64_t);
-            }
-            continue;
-        }
-        if (c == '\t' || c == '\r' || c == '\f' || c == '\v') {
-            ++at;
-            continue;
-        }
-        std::size_t length = 1;
-        const bool literal = c == '"' || c == '\'';
-        if (IsDigit(c) || (c == '.' && at + 1 < code.size() && IsDigit(code[at + 1]))) {
-            length = NumberLength(code, at);
-        } else if (IsWordChar(c)) {
-            while (at + length < code.size() && IsWordChar(code[at + length])) {
-                ++length;
-            }
-        } else if (literal) {
-            // The cleaner blanked the contents and keeps only quotes that pair.
-            const std::size_t close = code.find(c, at + 1);
-            length = (close == std::string_view::npos ? code.size() : close + 1) - at;
-        } else if (c == ':' || c == '-' || c == '&' || c == '|' || c == '.') {
-            for (const std::string_view punctuation : kLongPunctuation) {
-                if (code.substr(at, punctuation.size()) == punctuation) {
-                    length = punctuation.size();
-                    break;
+    const char* const end = code.data() + code.size();
+    // Reading one byte past the end finds the string's closing '\0', which ends every run.
+    const char* at = code.data();
+    while (at < end) {
+        const char* const start = at;
+        const std::uint32_t startLine = line;
+        switch (ClassOf(*at)) {
+            case ByteClass::kLineEnd:
+            case ByteClass::kBlank:
+                at = PastBlanks(at, end, line);
+                continue;
+            case ByteClass::kWord:
+                do {
+                    ++at;
+                } while (IsWordChar(*at));
+                break;
+            case ByteClass::kDigit:
+                at += NumberLength(code, static_cast<std::size_t>(at - code.data()));
+                break;
+            case ByteClass::kJoining:
+                if (at[0] == '.' && IsDigit(at[1])) {
+                    at += NumberLength(code, static_cast<std::size_t>(at - code.data()));
+                } else {
+                    at += PunctuationLength(at);
                 }
-            }
-        }
-        tokens.push_back({code.data() + at, static_cast<std::uint32_t>(length), line});
-        // A raw string's blanked contents may hold line ends.
-        if (literal) {
-            for (std::size_t position = at; position < at + length; ++position) {
-                if (code[position] == '\n') {
+                break;
+            case ByteClass::kQuote: {
+                // The cleaner blanked the contents and keeps only quotes that pair.
+                const void* close =
+                    std::memchr(at + 1, *at, static_cast<std::size_t>(end - at - 1));
+                at = close == nullptr ? end : static_cast<const char*>(close) + 1;
+                // A raw string's blanked contents may hold line ends.
+                for (const char* lineEnd = start;
+                     (lineEnd = static_cast<const char*>(std::memchr(
+                          lineEnd, '\n', static_cast<std::size_t>(at - lineEnd)))) != nullptr;
+                     ++lineEnd) {
                     ++line;
                 }
+                break;
             }
+            case ByteClass::kOther:
+                ++at;
+                break;
         }
-        at += length;
+        tokens.push_back({start, static_cast<std::uint32_t>(at - start), startLine});
     }
     return tokens;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,7 @@ private:
 std::uint32_t ColumnOf(std::string_view code, const Token& token);
 
 // `::`, `->`, `&&`, `||` and `...` are one token; any other punctuation is one per byte.
-std::vector<Token> Tokenize(std::string_view code);
+// A string, as its closing '\0' ends a word at the end without a look at the size.
+std::vector<Token> Tokenize(const std::string& code);
 
 }  // namespace report

@@ -1,11 +1,15 @@
-// Finding functions: each kind of definition, what is skipped, and the #if branches.
+// Finding functions: each kind of definition, what is skipped, and the #if branches; the
+// tokens and line marks the scan is made of, wherever a sixteen-byte block falls.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "report/CleanSource.h"
 #include "report/FunctionScanner.h"
+#include "report/Tokens.h"
 
 namespace {
 
@@ -132,6 +136,85 @@ TEST(FunctionScannerColumnTest, PointsAtTheName) {
         }
         EXPECT_EQ(columns, row.columns) << row.text;
     }
+}
+
+// Each word and operator that adds a way through counts once; words that only begin like
+// one, and the single `&` and `|`, do not.
+TEST(FunctionScannerCcnTest, CountsEachWayThrough) {
+    const report::ScanResult scan = report::ScanFunctions(
+        "void f() {\n  if (a && b || c) for (;;) while (d) switch (e) { case 1: g(x ? y : z); }\n"
+        "  try {} catch (...) {}\n  iff(format, casey, whilst, catcher, a & b | c, ::n);\n}\n");
+    ASSERT_EQ(scan.functions.size(), 1U) << scan.problem;
+    EXPECT_EQ(scan.functions[0].figures[report::Index(report::Metric::kCcn)], 9);
+}
+
+// The cleaner and Tokenize pass over runs a block at a time: moving the text by one byte
+// at a time moves each comment, literal, brace and line end across a block's edges.
+TEST(FunctionScannerShiftTest, FindsTheSameWhereverTheBlocksFall) {
+    const std::string function =
+        "int f(int a) {\n  if (a && a > 1) { return 1; }\n"
+        "  return \"}\"[0] == '{' ? 2 : 3;\n}\n";
+    for (std::size_t shift = 0; shift < 40; ++shift) {
+        const std::string pad(shift, ' ');
+        std::string text = pad;
+        text.append("// c\n").append(pad).append("/* ").append(shift, '*').append(" */\n");
+        text.append(pad).append(function);
+        const report::ScanResult scan = report::ScanFunctions(text);
+        ASSERT_EQ(scan.functions.size(), 1U) << shift << ": " << scan.problem;
+        const report::FoundFunction& found = scan.functions[0];
+        EXPECT_EQ(Found(text), std::vector<std::string>{"f 3 3 6"}) << shift;
+        EXPECT_EQ(found.column, shift + 5) << shift;
+        EXPECT_EQ(found.figures[report::Index(report::Metric::kCcn)], 4) << shift;
+        EXPECT_EQ(found.figures[report::Index(report::Metric::kNloc)], 4) << shift;
+    }
+}
+
+// Each token as "text@line".
+std::string Tokens(const std::string& code) {
+    std::string tokens;
+    for (const report::Token& token : report::Tokenize(code)) {
+        tokens.append(tokens.empty() ? "" : " ").append(token.Text()).append("@");
+        tokens.append(std::to_string(token.line));
+    }
+    return tokens;
+}
+
+TEST(TokenizeTest, CutsWordsNumbersLiteralsAndPunctuation) {
+    const struct {
+        std::string code;
+        std::string tokens;
+    } cases[] = {
+        {"a::b->c && d || e...f.g", "a@1 ::@1 b@1 ->@1 c@1 &&@1 d@1 ||@1 e@1 ...@1 f@1 .@1 g@1"},
+        {"x = 1.5e+3 + .5 - 1'000;", "x@1 =@1 1.5e+3@1 +@1 .5@1 -@1 1'000@1 ;@1"},
+        {"caf\xC3\xA9 $id _", "caf\xC3\xA9@1 $id@1 _@1"},
+        // A raw string's blanked contents keep their line ends.
+        {"s = \"  \n\n  \" ;\nt", "s@1 =@1 \"  \n\n  \"@1 ;@3 t@4"},
+        {"'", "'@1"},
+        {"a:", "a@1 :@1"},
+        {"\t\r\f\v-\n\n-", "-@1 -@3"},
+        {"last", "last@1"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(Tokens(row.code), row.tokens) << row.code;
+    }
+}
+
+// Blank runs of every length, line ends among them, before and after the blocks' edges.
+TEST(TokenizeTest, CountsTheLinesOfBlankRuns) {
+    for (std::size_t length = 0; length < 40; ++length) {
+        const std::string blanks(length, ' ');
+        std::string code = "a";
+        code.append(blanks).append("\n").append(blanks).append("\n\t\n").append(blanks);
+        code.append("b").append(blanks).append("\n").append(length, '\n').append("c");
+        EXPECT_EQ(Tokens(code), "a@1 b@4 c@" + std::to_string(length + 5)) << length;
+    }
+}
+
+// Text that cannot be scanned still has a mark for each of its lines.
+TEST(CleanSourceTest, MarksEveryLineOfTextThatCannotBeScanned) {
+    const report::CleanedSource cleaned = report::CleanSource("a;\n/* open\n\n");
+    EXPECT_FALSE(cleaned.problem.empty());
+    EXPECT_EQ(cleaned.hasCode, (std::vector<bool>{true, false, false, false}));
 }
 
 }  // namespace

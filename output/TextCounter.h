@@ -32,6 +32,11 @@ public:
         return *this;
     }
     void EndLine() { ++m_size; }
+    // What CTextBuffer::WritePiece would pass on.
+    template <class Compose>
+    void WritePiece(const Compose& compose) {
+        compose(*this);
+    }
 
     std::uint64_t Size() const { return m_size; }
 

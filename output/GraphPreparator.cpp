@@ -16,23 +16,27 @@ bool IsFunctionEnd(const Node& node) {
 }
 
 // The indentation of a node's lines in the tree dump: the level in decimal, then that many
-// tabs. Neighbouring nodes mostly share their level, so it is composed only when it changes.
+// tabs. Neighbouring nodes mostly share their level, so it is composed only when it changes;
+// it is copied onto every line, mostly short, so it is kept padded.
 class CIndent {
 public:
-    std::string_view For(std::int32_t level) {
+    PaddedText For(std::int32_t level) {
         if (m_text.empty() || level != m_level) {
             std::array<char, 11> digits{};
             const char* const digitsEnd =
                 std::to_chars(digits.data(), digits.data() + digits.size(), level).ptr;
             m_text.assign(digits.data(), static_cast<std::size_t>(digitsEnd - digits.data()));
             m_text.append(static_cast<std::size_t>(std::max(level, 0)), '\t');
+            m_size = m_text.size();
+            m_text.resize(std::max(m_size, PaddedText::kPadding));
             m_level = level;
         }
-        return m_text;
+        return PaddedText{std::string_view(m_text.data(), m_size)};
     }
 
 private:
     std::string m_text;
+    std::size_t m_size = 0;
     std::int32_t m_level = 0;
 };
 
@@ -90,7 +94,7 @@ template <class Text>
 void CGraphPreparator::TreeTo(Text& text) const {
     CIndent indents;
     for (const Node& node : *m_nodes) {
-        const std::string_view indent = indents.For(node.level);
+        const PaddedText indent = indents.For(node.level);
         text.WritePiece([&](auto& piece) { TreeBlockTo(node, indent, piece); });
     }
 }
@@ -112,7 +116,7 @@ void CGraphPreparator::NodeBlockTo(const Node& node, Text& text) {
 }
 
 template <class Text>
-void CGraphPreparator::TreeBlockTo(const Node& node, std::string_view indent, Text& text) {
+void CGraphPreparator::TreeBlockTo(const Node& node, PaddedText indent, Text& text) {
     const auto line = [&](std::string_view key, const auto& value) {
         (text << indent << key << value).EndLine();
     };

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
-#include <string_view>
 
 #include "analysis/Node.h"
+#include "output/PaddedText.h"
 
 class CGraphPreparator {
 public:
@@ -42,7 +42,7 @@ private:
     static void NodeBlockTo(const Node& node, Text& text);
     // A node's lines of the tree dump, each led by `indent`.
     template <class Text>
-    static void TreeBlockTo(const Node& node, std::string_view indent, Text& text);
+    static void TreeBlockTo(const Node& node, PaddedText indent, Text& text);
     // The count in decimal, then that many tabs.
     template <class Text>
     static void WriteIndent(Text& text, std::int32_t count);

@@ -17,7 +17,9 @@
 
 class CTextBuffer {
 public:
-    explicit CTextBuffer(std::ostream& out) : m_out(out), m_buffer(new char[kSize]) {}
+    // The buffer keeps room behind it for what a CTextSpan writes past a short padded text.
+    explicit CTextBuffer(std::ostream& out)
+        : m_out(out), m_buffer(new char[kSize + PaddedText::kPadding]) {}
     // Hands on what is left and flushes the stream.
     ~CTextBuffer() {
         Pass();
@@ -35,6 +37,7 @@ public:
         }
         return *this;
     }
+    CTextBuffer& operator<<(PaddedText padded) { return *this << padded.text; }
     CTextBuffer& operator<<(char c) {
         Make(1);
         m_buffer[m_used++] = c;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "output/PaddedText.h"
+
 // The room that a CTextSpan needs for the same calls: exact for texts, the longest a number
 // can be for numbers, so that it costs an addition per field.
 class CTextRoom {
@@ -16,6 +18,7 @@ public:
         m_size += text.size();
         return *this;
     }
+    CTextRoom& operator<<(PaddedText padded) { return *this << padded.text; }
     CTextRoom& operator<<(char) {
         ++m_size;
         return *this;
@@ -48,6 +51,16 @@ public:
     CTextSpan& operator<<(std::string_view text) {
         std::memcpy(m_at, text.data(), text.size());
         m_at += text.size();
+        return *this;
+    }
+    // The bytes past a short text are overwritten by what follows it, or lie past the
+    // piece, in the room CTextBuffer keeps behind its buffer.
+    CTextSpan& operator<<(PaddedText padded) {
+        if (padded.text.size() > PaddedText::kPadding) {
+            return *this << padded.text;
+        }
+        std::memcpy(m_at, padded.text.data(), PaddedText::kPadding);
+        m_at += padded.text.size();
         return *this;
     }
     CTextSpan& operator<<(char c) {

@@ -48,11 +48,20 @@ unsigned LettersOf(const std::string& text) {
     return found;
 }
 
-bool HoldsControl(const std::string& text, unsigned letters, CWordSearcher& searcher) {
-    return ((letters & kIf) != 0 && searcher.Search(text, "if")) ||
-           ((letters & kWhile) != 0 && searcher.Search(text, "while")) ||
-           ((letters & kDo) != 0 && searcher.Search(text, "do")) ||
-           ((letters & kSwitch) != 0 && searcher.Search(text, "switch"));
+Construct ConstructOf(const std::string& text, unsigned letters, CWordSearcher& searcher) {
+    if ((letters & kIf) != 0 && searcher.Search(text, "if")) {
+        return Construct::kIf;
+    }
+    if ((letters & kWhile) != 0 && searcher.Search(text, "while")) {
+        return Construct::kWhile;
+    }
+    if ((letters & kDo) != 0 && searcher.Search(text, "do")) {
+        return Construct::kDo;
+    }
+    if ((letters & kSwitch) != 0 && searcher.Search(text, "switch")) {
+        return Construct::kSwitch;
+    }
+    return Construct::kNone;
 }
 
 bool HoldsOpen(const std::string& text, unsigned letters, CWordSearcher& searcher) {
@@ -93,14 +102,16 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
     m_controls.assign(m_lineCount / kLinesPerWord + 1, 0);
     m_controlWords.assign(m_controls.size() / kLinesPerWord + 1, 0);
     m_opens.assign(m_controls.size(), 0);
+    m_constructs.assign(m_lineCount, Construct::kNone);
     for (std::size_t line = 0; line < m_lineCount; ++line) {
         const unsigned letters = LettersOf(lines[line]);
         const bool open = HoldsOpen(lines[line], letters, searcher);
         SetOpen(line, open);
         const std::int32_t step = BraceStep(open, lines[line], letters, searcher);
         m_tree[m_leaves + line] = Range{step, std::min(step, 0)};
-        if (HoldsControl(lines[line], letters, searcher)) {
-            SetControl(line, true);
+        const Construct construct = ConstructOf(lines[line], letters, searcher);
+        if (construct != Construct::kNone) {
+            SetConstruct(line, construct);
         }
     }
     for (std::size_t node = m_leaves - 1; node > 0; --node) {
@@ -115,7 +126,7 @@ void CLineIndex::Update(std::size_t line, const std::string& text, CWordSearcher
     const bool open = HoldsOpen(text, letters, searcher);
     SetOpen(line, open);
     SetStep(line, BraceStep(open, text, letters, searcher));
-    SetControl(line, HoldsControl(text, letters, searcher));
+    SetConstruct(line, ConstructOf(text, letters, searcher));
 }
 
 void CLineIndex::SetStep(std::size_t line, std::int32_t step) {
@@ -128,7 +139,9 @@ void CLineIndex::SetStep(std::size_t line, std::int32_t step) {
     }
 }
 
-void CLineIndex::SetControl(std::size_t line, bool control) {
+void CLineIndex::SetConstruct(std::size_t line, Construct construct) {
+    m_constructs[line] = construct;
+    const bool control = construct != Construct::kNone;
     std::uint64_t& word = m_controls[line / kLinesPerWord];
     const std::uint64_t bit = std::uint64_t{1} << (line % kLinesPerWord);
     word = control ? word | bit : word & ~bit;

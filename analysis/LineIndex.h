@@ -11,6 +11,10 @@
 
 #include "analysis/WordSearcher.h"
 
+// The construct a line starts: the first of if, while, do and switch that it holds, in the
+// order the parser tries them.
+enum class Construct : std::uint8_t { kNone, kIf, kWhile, kDo, kSwitch };
+
 class CLineIndex {
 public:
     // Indexes every line, as `searcher` judges them.
@@ -29,8 +33,10 @@ public:
     bool IsPlainBlock(std::size_t first, std::size_t last) const {
         return NextControl(first) >= last;
     }
-    // The line holds if, while, do or switch.
-    bool IsControl(std::size_t line) const { return IsSet(m_controls, line); }
+    // The first of if, while, do and switch that the line holds; kNone past the end.
+    Construct ConstructAt(std::size_t line) const {
+        return line < m_lineCount ? m_constructs[line] : Construct::kNone;
+    }
     // The line holds "{".
     bool HoldsOpeningBrace(std::size_t line) const { return IsSet(m_opens, line); }
 
@@ -47,7 +53,7 @@ private:
     std::int32_t Step(std::size_t line) const { return m_tree[m_leaves + line].sum; }
     std::size_t FirstReaching(std::size_t node, std::size_t from, std::size_t to, std::size_t start,
                               std::int32_t& running) const;
-    void SetControl(std::size_t line, bool control);
+    void SetConstruct(std::size_t line, Construct construct);
     void SetOpen(std::size_t line, bool open);
     bool IsSet(const std::vector<std::uint64_t>& bits, std::size_t line) const {
         return line < m_lineCount &&
@@ -61,6 +67,9 @@ private:
     // holds any, so that the next control is found in a few word steps.
     std::vector<std::uint64_t> m_controls;
     std::vector<std::uint64_t> m_controlWords;
+    // Each line's construct, so that the parser need not search a control line again for
+    // the words the index found in it.
+    std::vector<Construct> m_constructs;
     // The lines holding "{", 64 to a word: the parser asks it of every body it opens.
     std::vector<std::uint64_t> m_opens;
 };

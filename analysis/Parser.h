@@ -12,7 +12,7 @@
 //   void Update(std::size_t line, const std::string& text, CWordSearcher& searcher);
 //   std::size_t ClosingBrace(std::size_t input) const;
 //   bool IsPlainBlock(std::size_t first, std::size_t last) const;
-//   bool IsControl(std::size_t line) const;
+//   Construct ConstructAt(std::size_t line) const;
 //   bool HoldsOpeningBrace(std::size_t line) const;
 // as CLineIndex describes them. Reset sees the list the steps then rewrite in place.
 #pragma once

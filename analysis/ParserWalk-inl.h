@@ -24,22 +24,19 @@ auto CParserOf<LineAnswers>::ParseStatement(Position input) -> Position {
     if (input >= End()) {
         return End();
     }
-    // The same four words as below: a line that holds none of them is passed over on
-    // the index's answer, without searching it four times.
-    if (!m_answers.IsControl(input)) {
-        return input;
-    }
-    if (Holds(input, "if")) {
-        return HasElse(input) ? ParseIfElse(input) : ParseIf(input);
-    }
-    if (Holds(input, "while")) {
-        return ParseWhile(input);
-    }
-    if (Holds(input, "do")) {
-        return ParseDo(input);
-    }
-    if (Holds(input, "switch")) {
-        return ParseSwitch(input);
+    // The index found the line's first keyword when it read the line; it is not searched
+    // again here.
+    switch (m_answers.ConstructAt(input)) {
+        case Construct::kIf:
+            return HasElse(input) ? ParseIfElse(input) : ParseIf(input);
+        case Construct::kWhile:
+            return ParseWhile(input);
+        case Construct::kDo:
+            return ParseDo(input);
+        case Construct::kSwitch:
+            return ParseSwitch(input);
+        case Construct::kNone:
+            break;
     }
     return input;
 }

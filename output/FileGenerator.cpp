@@ -34,14 +34,19 @@ std::uint64_t CFileGenerator::Size() const {
 }
 
 template <class Text>
+void CFileGenerator::NodeLinesTo(const Node& node, Text& text) {
+    (text << '\t' << node.number).EndLine();
+    for (const Node* child : node.children) {
+        (text << '\t' << node.number << " ->" << child->number).EndLine();
+    }
+}
+
+template <class Text>
 void CFileGenerator::WriteFrom(const Node* position, const Node* end, Text& text) {
     (text << "digraph G").EndLine();
     (text << "{").EndLine();
     for (; position != end; ++position) {
-        (text << '\t' << position->number).EndLine();
-        for (const Node* child : position->children) {
-            (text << '\t' << position->number << " ->" << child->number).EndLine();
-        }
+        text.WritePiece([&](auto& piece) { NodeLinesTo(*position, piece); });
     }
     (text << "}").EndLine();
 }

@@ -27,6 +27,9 @@ public:
     std::uint64_t Size() const;
 
 private:
+    // A node's line and its edges' lines, a piece of the text (CTextBuffer::WritePiece).
+    template <class Text>
+    static void NodeLinesTo(const Node& node, Text& text);
     template <class Text>
     static void WriteFrom(const Node* position, const Node* end, Text& text);
 

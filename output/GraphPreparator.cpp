@@ -15,6 +15,31 @@ bool IsFunctionEnd(const Node& node) {
     return node.label == "}";
 }
 
+// The indentation of a node's lines in the tree dump: the level in decimal, then that many
+// tabs. Neighbouring nodes mostly share their level, so it is composed only when it changes;
+// it is copied onto every line, mostly short, so it is kept padded.
+class CIndent {
+public:
+    PaddedText For(std::int32_t level) {
+        if (m_text.empty() || level != m_level) {
+            std::array<char, 11> digits{};
+            const char* const digitsEnd =
+                std::to_chars(digits.data(), digits.data() + digits.size(), level).ptr;
+            m_text.assign(digits.data(), static_cast<std::size_t>(digitsEnd - digits.data()));
+            m_text.append(static_cast<std::size_t>(std::max(level, 0)), '\t');
+            m_size = m_text.size();
+            m_text.resize(std::max(m_size, PaddedText::kPadding));
+            m_level = level;
+        }
+        return PaddedText{std::string_view(m_text.data(), m_size)};
+    }
+
+private:
+    std::string m_text;
+    std::size_t m_size = 0;
+    std::int32_t m_level = 0;
+};
+
 }  // namespace
 
 CGraphPreparator::CGraphPreparator() : m_nodes(GetNodeList()) {}
@@ -61,55 +86,59 @@ std::uint64_t CGraphPreparator::TreeSize() const {
 template <class Text>
 void CGraphPreparator::NodesTo(Text& text) const {
     for (const Node& node : *m_nodes) {
-        (text << node.level << ' ' << node.label).EndLine();
-        (text << "inelse " << node.inelse).EndLine();
-        (text << "iselse " << (node.iselse ? 1 : 0)).EndLine();
-        (text << "inif " << node.inif).EndLine();
-        (text << "indo " << node.indo).EndLine();
-        if (!IsFunctionEnd(node)) {
-            for (const Node* child : node.children) {
-                WriteIndent(text, node.level);
-                (text << "child label " << child->label).EndLine();
-            }
-        }
-        text.EndLine();
+        text.WritePiece([&](auto& piece) { NodeBlockTo(node, piece); });
     }
 }
 
 template <class Text>
 void CGraphPreparator::TreeTo(Text& text) const {
-    // Every line of a node starts with the same indentation, so it is composed once per
-    // node and copied, not converted and filled again on each line.
-    std::string indent;
+    CIndent indents;
     for (const Node& node : *m_nodes) {
-        std::array<char, 11> digits{};
-        const char* const digitsEnd =
-            std::to_chars(digits.data(), digits.data() + digits.size(), node.level).ptr;
-        indent.assign(digits.data(), static_cast<std::size_t>(digitsEnd - digits.data()));
-        indent.append(static_cast<std::size_t>(std::max(node.level, 0)), '\t');
-        const auto line = [&](std::string_view key, const auto& value) {
-            (text << indent << key << value).EndLine();
-        };
-        line("node number ", node.number);
-        line("label ", node.label);
-        line("level ", node.level);
-        line("word ", node.word);
-        line("inif ", node.inif);
-        line("inelse ", node.inelse);
-        line("inwhile ", node.inwhile);
-        line("indo ", node.indo);
-        line("incase ", node.incase ? 1 : 0);
-        line("casenum ", node.casenum);
-        line("children: ", "");
-        if (!IsFunctionEnd(node)) {
-            for (const Node* child : node.children) {
-                line("child label ", child->label);
-                line("child word ", child->word);
-                line("child number ", child->number);
-            }
-        }
-        text.EndLine();
+        const PaddedText indent = indents.For(node.level);
+        text.WritePiece([&](auto& piece) { TreeBlockTo(node, indent, piece); });
     }
+}
+
+template <class Text>
+void CGraphPreparator::NodeBlockTo(const Node& node, Text& text) {
+    (text << node.level << ' ' << node.label).EndLine();
+    (text << "inelse " << node.inelse).EndLine();
+    (text << "iselse " << (node.iselse ? 1 : 0)).EndLine();
+    (text << "inif " << node.inif).EndLine();
+    (text << "indo " << node.indo).EndLine();
+    if (!IsFunctionEnd(node)) {
+        for (const Node* child : node.children) {
+            WriteIndent(text, node.level);
+            (text << "child label " << child->label).EndLine();
+        }
+    }
+    text.EndLine();
+}
+
+template <class Text>
+void CGraphPreparator::TreeBlockTo(const Node& node, PaddedText indent, Text& text) {
+    const auto line = [&](std::string_view key, const auto& value) {
+        (text << indent << key << value).EndLine();
+    };
+    line("node number ", node.number);
+    line("label ", node.label);
+    line("level ", node.level);
+    line("word ", node.word);
+    line("inif ", node.inif);
+    line("inelse ", node.inelse);
+    line("inwhile ", node.inwhile);
+    line("indo ", node.indo);
+    line("incase ", node.incase ? 1 : 0);
+    line("casenum ", node.casenum);
+    line("children: ", "");
+    if (!IsFunctionEnd(node)) {
+        for (const Node* child : node.children) {
+            line("child label ", child->label);
+            line("child word ", child->word);
+            line("child number ", child->number);
+        }
+    }
+    text.EndLine();
 }
 
 template <class Text>

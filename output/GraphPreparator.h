@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/Node.h"
+#include "output/PaddedText.h"
 
 class CGraphPreparator {
 public:
@@ -31,11 +32,17 @@ public:
 private:
     using Writer = void (CGraphPreparator::*)(std::ostream&) const;
     void Dump(const std::string& path, Writer write) const;
-    // One template for writing and for counting, so that the two cannot disagree.
+    // One template for writing and for counting, so that the two cannot disagree; each
+    // node's lines are one piece (CTextBuffer::WritePiece).
     template <class Text>
     void NodesTo(Text& text) const;
     template <class Text>
     void TreeTo(Text& text) const;
+    template <class Text>
+    static void NodeBlockTo(const Node& node, Text& text);
+    // A node's lines of the tree dump, each led by `indent`.
+    template <class Text>
+    static void TreeBlockTo(const Node& node, PaddedText indent, Text& text);
     // The count in decimal, then that many tabs.
     template <class Text>
     static void WriteIndent(Text& text, std::int32_t count);

@@ -13,9 +13,13 @@
 #include <ostream>
 #include <string_view>
 
+#include "output/TextSpan.h"
+
 class CTextBuffer {
 public:
-    explicit CTextBuffer(std::ostream& out) : m_out(out), m_buffer(new char[kSize]) {}
+    // The buffer keeps room behind it for what a CTextSpan writes past a short padded text.
+    explicit CTextBuffer(std::ostream& out)
+        : m_out(out), m_buffer(new char[kSize + PaddedText::kPadding]) {}
     // Hands on what is left and flushes the stream.
     ~CTextBuffer() {
         Pass();
@@ -33,6 +37,7 @@ public:
         }
         return *this;
     }
+    CTextBuffer& operator<<(PaddedText padded) { return *this << padded.text; }
     CTextBuffer& operator<<(char c) {
         Make(1);
         m_buffer[m_used++] = c;
@@ -57,6 +62,24 @@ public:
         return *this;
     }
     void EndLine() { *this << '\n'; }
+
+    // Writes what `compose(text)` writes, `compose` taking any of CTextBuffer, CTextCounter,
+    // CTextRoom and CTextSpan: the piece's room is bounded, then it is written into room
+    // taken for it at once. The bound costs an addition per field, a bounds check per
+    // field costs more; a piece that might not fit the buffer is written field by field.
+    template <class Compose>
+    void WritePiece(const Compose& compose) {
+        CTextRoom room;
+        compose(room);
+        if (room.Size() > kSize) {
+            compose(*this);
+            return;
+        }
+        Make(room.Size());
+        CTextSpan span(m_buffer.get() + m_used);
+        compose(span);
+        m_used = static_cast<std::size_t>(span.End() - m_buffer.get());
+    }
 
 private:
     static constexpr std::size_t kSize = std::size_t{64} * 1024;

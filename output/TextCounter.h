@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "output/PaddedText.h"
+
 class CTextCounter {
 public:
     CTextCounter& operator<<(std::string_view text) {
         m_size += text.size();
         return *this;
     }
+    CTextCounter& operator<<(PaddedText padded) { return *this << padded.text; }
     CTextCounter& operator<<(char) {
         ++m_size;
         return *this;
@@ -32,6 +35,11 @@ public:
         return *this;
     }
     void EndLine() { ++m_size; }
+    // What CTextBuffer::WritePiece would pass on.
+    template <class Compose>
+    void WritePiece(const Compose& compose) {
+        compose(*this);
+    }
 
     std::uint64_t Size() const { return m_size; }
 

@@ -70,7 +70,7 @@ TEST(IndexesAgainstScans, LineIndexAsLinesAreRewritten) {
             ASSERT_EQ(scans.ClosingBrace(line), index.ClosingBrace(line)) << "from " << line;
             ASSERT_EQ(scans.IsPlainBlock(line, last), index.IsPlainBlock(line, last))
                 << line << " to " << last;
-            ASSERT_EQ(scans.IsControl(line), index.IsControl(line)) << "at " << line;
+            ASSERT_EQ(scans.ConstructAt(line), index.ConstructAt(line)) << "at " << line;
             ASSERT_EQ(scans.HoldsOpeningBrace(line), index.HoldsOpeningBrace(line))
                 << "at " << line;
         }
@@ -164,7 +164,7 @@ TEST(IndexesAgainstScans, TextBufferWritesWhatAStreamWrites) {
             for (int operation = 0; operation < 5000; ++operation) {
                 // Now and then a text or a run of tabs longer than the buffer's piece.
                 const bool longer = random.Below(500) == 0;
-                switch (random.Below(4)) {
+                switch (random.Below(6)) {
                     case 0: {
                         const std::string text(random.Below(longer ? 150'000 : 40), 'a');
                         buffer << text;
@@ -188,6 +188,21 @@ TEST(IndexesAgainstScans, TextBufferWritesWhatAStreamWrites) {
                         buffer << 'c';
                         direct << 'c';
                         break;
+                    case 4: {
+                        // A piece of texts and numbers (negative ones the longest), written
+                        // at once, or field by field when it might not fit the buffer.
+                        const std::string text(random.Below(longer ? 150'000 : 40), 'b');
+                        const auto number = static_cast<std::int32_t>(random.Below(4000)) - 2000;
+                        const auto tabs = static_cast<std::int32_t>(random.Below(30)) - 5;
+                        buffer.WritePiece([&](auto& piece) {
+                            (piece << text << std::int32_t{-2147483647 - 1} << number).Tabs(tabs);
+                            piece.EndLine();
+                        });
+                        direct << text << -2147483647 - 1 << number
+                               << std::string(static_cast<std::size_t>(std::max(tabs, 0)), '\t')
+                               << '\n';
+                        break;
+                    }
                     default:
                         buffer.EndLine();
                         direct << '\n';

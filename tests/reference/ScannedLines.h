@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/LineIndex.h"
 #include "analysis/WordSearcher.h"
 
 namespace reference {
@@ -35,16 +36,27 @@ public:
     bool IsPlainBlock(std::size_t first, std::size_t last) const {
         for (std::size_t position = first; position < last && position < m_lines->size();
              ++position) {
-            if (IsControl(position)) {
+            if (ConstructAt(position) != Construct::kNone) {
                 return false;
             }
         }
         return true;
     }
 
-    bool IsControl(std::size_t line) const {
-        return line < m_lines->size() && (Holds(line, "if") || Holds(line, "while") ||
-                                          Holds(line, "do") || Holds(line, "switch"));
+    Construct ConstructAt(std::size_t line) const {
+        if (line >= m_lines->size()) {
+            return Construct::kNone;
+        }
+        if (Holds(line, "if")) {
+            return Construct::kIf;
+        }
+        if (Holds(line, "while")) {
+            return Construct::kWhile;
+        }
+        if (Holds(line, "do")) {
+            return Construct::kDo;
+        }
+        return Holds(line, "switch") ? Construct::kSwitch : Construct::kNone;
     }
 
     bool HoldsOpeningBrace(std::size_t line) const {

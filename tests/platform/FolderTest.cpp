@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 TEST(FolderTest, ListsEntriesInNameOrderWithWhatTheyAreBehindLinks) {
     const platform_test::CTempDirectory directory;
-    const fs::path root = directory.Path();
+    const fs::path& root = directory.Path();
     std::ofstream(root / "b.c") << "int b;\n";
     fs::create_directory(root / "a");
     fs::create_symlink(root / "b.c", root / "file-link");

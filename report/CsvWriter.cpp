@@ -10,15 +10,16 @@
 namespace report {
 namespace {
 
-// The names of the metrics in `metrics`, joined by ';'.
-std::string MetricList(MetricSet metrics) {
-    std::string list;
+// Appends the names of the metrics in `metrics`, joined by ';'.
+void AppendMetricList(std::string& row, MetricSet metrics) {
+    bool first = true;
     for (const Metric metric : kMetrics) {
         if ((metrics & Bit(metric)) != 0) {
-            list += (list.empty() ? "" : ";") + std::string(MetricName(metric));
+            row += first ? "" : ";";
+            row += MetricName(metric);
+            first = false;
         }
     }
-    return list;
 }
 
 // Appends ',' and `number`.
@@ -42,7 +43,8 @@ public:
     }
 
     void File(const FileReport& file) override {
-        const std::string path = CsvField(file.path);
+        std::string path;
+        AppendCsvField(path, file.path);
         for (const ReportedFunction& reported : file.functions) {
             if (!Listed(reported, m_settings)) {
                 continue;
@@ -53,7 +55,7 @@ public:
             m_row.clear();
             m_row += path;
             m_row += ',';
-            m_row += CsvField(function.name);
+            AppendCsvField(m_row, function.name);
             for (const std::int64_t number :
                  {std::int64_t{function.start}, std::int64_t{function.line},
                   std::int64_t{function.end}}) {
@@ -63,7 +65,7 @@ public:
                 AppendField(m_row, function.figures[Index(metric)]);
             }
             m_row += ',';
-            m_row += MetricList(reported.past);
+            AppendMetricList(m_row, reported.past);
             m_row += '\n';
             m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
         }

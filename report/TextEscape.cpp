@@ -1,5 +1,6 @@
 #include "report/TextEscape.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -122,18 +123,22 @@ std::string XmlAttribute(std::string_view text) {
     return escaped;
 }
 
-std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(text);
+void AppendCsvField(std::string& row, std::string_view text) {
+    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+        return c == ',' || c == '"' || c == '\r' || c == '\n';
+    });
+    if (plain) {
+        row += text;
+        return;
     }
-    std::string quoted = "\"";
+    row += '"';
     for (const char c : text) {
-        quoted += c;
+        row += c;
         if (c == '"') {
-            quoted += '"';
+            row += '"';
         }
     }
-    return quoted + "\"";
+    row += '"';
 }
 
 std::string PathUri(std::string_view path) {

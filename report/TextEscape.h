@@ -23,8 +23,9 @@ inline std::string HtmlText(std::string_view text) {
     return XmlAttribute(text);
 }
 
-// A CSV field, quoted when it holds a comma, a quote or a line end (RFC 4180).
-std::string CsvField(std::string_view text);
+// Appends `text` to `row` as a CSV field, quoted when it holds a comma, a quote or a line
+// end (RFC 4180).
+void AppendCsvField(std::string& row, std::string_view text);
 
 // A path as a URI reference: relative paths stay relative, absolute ones become file:
 // URIs; bytes outside the unreserved set are percent-encoded.

@@ -1,8 +1,10 @@
-// Where a text stops being UTF-8: the first byte of the first ill-formed sequence, found
-// wherever it falls against the eight-byte steps over plain ASCII.
+// Text made fit for the formats: where a text stops being UTF-8 (the first byte of the first
+// ill-formed sequence, wherever it falls against the eight-byte steps over plain ASCII), and
+// CSV fields quoted only when they must be.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/TextEscape.h"
@@ -31,6 +33,22 @@ TEST(FirstNonUtf8Test, FindsTheFirstIllFormedByte) {
     for (const Utf8Case& example : cases) {
         EXPECT_EQ(report::FirstNonUtf8(example.text), example.firstBad)
             << testing::PrintToString(example.text);
+    }
+}
+
+TEST(AppendCsvFieldTest, QuotesOnlyFieldsThatNeedIt) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"ns::f", "ns::f"},
+        {"", ""},
+        {"operator,", "\"operator,\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"a\rb", "\"a\rb\""},
+        {"a\nb", "\"a\nb\""},
+    };
+    for (const auto& [field, written] : cases) {
+        std::string row = "x,";
+        report::AppendCsvField(row, field);
+        EXPECT_EQ(row, "x," + written) << testing::PrintToString(field);
     }
 }
 

@@ -141,20 +141,19 @@ void CLineIndex::SetStep(std::size_t line, std::int32_t step) {
 
 void CLineIndex::SetConstruct(std::size_t line, Construct construct) {
     m_constructs[line] = construct;
-    const bool control = construct != Construct::kNone;
-    std::uint64_t& word = m_controls[line / kLinesPerWord];
-    const std::uint64_t bit = std::uint64_t{1} << (line % kLinesPerWord);
-    word = control ? word | bit : word & ~bit;
-    const std::size_t wordIndex = line / kLinesPerWord;
-    std::uint64_t& summary = m_controlWords[wordIndex / kLinesPerWord];
-    const std::uint64_t wordBit = std::uint64_t{1} << (wordIndex % kLinesPerWord);
-    summary = word != 0 ? summary | wordBit : summary & ~wordBit;
+    SetBit(m_controls, line, construct != Construct::kNone);
+    const std::size_t word = line / kLinesPerWord;
+    SetBit(m_controlWords, word, m_controls[word] != 0);
 }
 
 void CLineIndex::SetOpen(std::size_t line, bool open) {
-    std::uint64_t& word = m_opens[line / kLinesPerWord];
-    const std::uint64_t bit = std::uint64_t{1} << (line % kLinesPerWord);
-    word = open ? word | bit : word & ~bit;
+    SetBit(m_opens, line, open);
+}
+
+void CLineIndex::SetBit(std::vector<std::uint64_t>& bits, std::size_t index, bool set) {
+    std::uint64_t& word = bits[index / kLinesPerWord];
+    const std::uint64_t bit = std::uint64_t{1} << (index % kLinesPerWord);
+    word = set ? word | bit : word & ~bit;
 }
 
 std::size_t CLineIndex::ClosingBrace(std::size_t input) const {

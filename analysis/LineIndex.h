@@ -55,6 +55,8 @@ private:
                               std::int32_t& running) const;
     void SetConstruct(std::size_t line, Construct construct);
     void SetOpen(std::size_t line, bool open);
+    // Bit `index` of `bits`, 64 to a word.
+    static void SetBit(std::vector<std::uint64_t>& bits, std::size_t index, bool set);
     bool IsSet(const std::vector<std::uint64_t>& bits, std::size_t line) const {
         return line < m_lineCount &&
                (bits[line / kLinesPerWord] >> (line % kLinesPerWord) & 1) != 0;

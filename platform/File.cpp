@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/Drives.h"
+#include "platform/NewFile.h"
 #include "platform/OutputFiles.h"
 #include "platform/ReplacedFiles.h"
 
@@ -144,23 +145,15 @@ std::unique_ptr<COutputFile> COutputFile::Create(const std::filesystem::path& ta
     }
 }
 
-bool COutputFile::WriteAll(const char* text, std::size_t count) {
+bool COutputFile::Put(const char* text, std::size_t count) {
     if (!m_failure.empty()) {
         return false;
     }
-    while (count > 0) {
-        const ssize_t written = write(m_descriptor, text, count);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            Fail("cannot write", errno);
-            return false;
-        }
-        text += written;
-        count -= static_cast<std::size_t>(written);
-        m_size += static_cast<std::uint64_t>(written);
+    if (const int error = WriteAll(m_descriptor, std::string_view(text, count)); error != 0) {
+        Fail("cannot write", error);
+        return false;
     }
+    m_size += count;
     return true;
 }
 
@@ -169,11 +162,11 @@ COutputFile::int_type COutputFile::overflow(int_type c) {
         return traits_type::not_eof(c);
     }
     const char character = traits_type::to_char_type(c);
-    return WriteAll(&character, 1) ? c : traits_type::eof();
+    return Put(&character, 1) ? c : traits_type::eof();
 }
 
 std::streamsize COutputFile::xsputn(const char* text, std::streamsize count) {
-    return WriteAll(text, static_cast<std::size_t>(count)) ? count : 0;
+    return Put(text, static_cast<std::size_t>(count)) ? count : 0;
 }
 
 void COutputFile::Fail(const std::string& what, int error) {

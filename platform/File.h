@@ -65,7 +65,7 @@ private:
 
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* text, std::streamsize count) override;
-    bool WriteAll(const char* text, std::size_t count);
+    bool Put(const char* text, std::size_t count);
     void Fail(const std::string& what, int error);
 
     std::filesystem::path m_target;

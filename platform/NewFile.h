@@ -14,4 +14,8 @@ namespace platform {
 // empty.
 std::string WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
 
+// Writes all of `bytes` to `descriptor`, resuming after short and interrupted writes; 0, or
+// the error number of the write that failed.
+int WriteAll(int descriptor, std::string_view bytes);
+
 }  // namespace platform

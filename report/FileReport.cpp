@@ -1,7 +1,6 @@
 #include "report/FileReport.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <new>

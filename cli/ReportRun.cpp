@@ -1,7 +1,6 @@
 #include "cli/ReportRun.h"
 
 #include <malloc.h>
-#include <pthread.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -85,22 +84,10 @@ constexpr std::size_t kWorkerStack = std::size_t{1} << 30;
 // 0 on a worker without that stack, whose walks ask platform::RunWithStack each time.
 thread_local std::size_t t_walkBudget = 0;
 
-// Threads started from now on get a worker's stack, and a little for the frames above the
-// worker's loop, from the start. Started with the C library's default, each worker ran its
-// loop on a stack of its own: two threads, two stacks and two malloc arenas a worker, which
-// cost a report of a few files a third of its time. Where the default cannot be set, the
-// workers do as before.
-void StartThreadsWithTheWorkerStack() {
-    constexpr std::size_t kAboveTheLoop = std::size_t{1} << 20;
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) {
-        return;
-    }
-    if (pthread_attr_setstacksize(&attributes, kWorkerStack + kAboveTheLoop) == 0) {
-        pthread_setattr_default_np(&attributes);
-    }
-    pthread_attr_destroy(&attributes);
-}
+// A worker's stack: the walks' and a little for the frames above the worker's loop. Each
+// worker used to run its loop on a stack of its own, two threads, two stacks and two malloc
+// arenas a worker, which cost a report of a few files a third of its time.
+constexpr std::size_t kWorkerThreadStack = kWorkerStack + (std::size_t{1} << 20);
 
 // Reports `found` through `writer`, telling the skipped files on standard error; the
 // summary counts the paths that could not be searched as skipped files.
@@ -200,7 +187,6 @@ int RunReport(const ReportOptions& options) {
     // 10% less.
     mallopt(M_MMAP_THRESHOLD, kHeapBlocksUpTo);
     mallopt(M_TRIM_THRESHOLD, kHeapKeptFree);
-    StartThreadsWithTheWorkerStack();
     std::ios::sync_with_stdio(false);
     const report::FoundFiles found = report::FindSourceFiles(options.paths, options.selection);
     for (const std::string& problem : found.problems) {
@@ -211,6 +197,7 @@ int RunReport(const ReportOptions& options) {
     settings.thresholds = options.thresholds;
     settings.workers =
         options.jobs != 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
+    settings.workerStack = kWorkerThreadStack;
     settings.runWorker = [](const std::function<void()>& loop) {
         bool started = false;
         try {

@@ -10,9 +10,9 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
+
+#include "platform/StackThreads.h"
 
 namespace report {
 namespace {
@@ -61,46 +61,6 @@ private:
     std::size_t m_functions = 0;
 };
 
-// Joins the workers on every way out, so that none outlives the run. Workers may start
-// more of them while the run goes on.
-class CWorkers {
-public:
-    CWorkers() = default;
-    CWorkers(const CWorkers&) = delete;
-    CWorkers& operator=(const CWorkers&) = delete;
-    ~CWorkers() {
-        // One at a time under the lock: a worker being joined may still start others.
-        for (std::size_t joined = 0;; ++joined) {
-            std::thread thread;
-            {
-                const std::lock_guard<std::mutex> lock(m_mutex);
-                if (joined == m_threads.size()) {
-                    return;
-                }
-                thread = std::move(m_threads[joined]);
-            }
-            thread.join();
-        }
-    }
-    // Starts up to `count` workers; how many could be had (none under a tight limit on
-    // threads or address space).
-    std::size_t Start(std::size_t count, const std::function<void()>& work) {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        for (std::size_t worker = 0; worker < count; ++worker) {
-            try {
-                m_threads.emplace_back(work);
-            } catch (const std::system_error&) {
-                return worker;
-            }
-        }
-        return count;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::thread> m_threads;
-};
-
 // A file scanned and its functions being figured: any worker may take the next one, and
 // the one that figures the last hands the file's report on.
 struct FileJob {
@@ -125,7 +85,8 @@ public:
           m_settings(settings),
           m_finished(finished),
           m_order(LargestFirst(files, sizes)),
-          m_workers(std::max<std::size_t>(settings.workers, 1)) {}
+          m_workers(std::max<std::size_t>(settings.workers, 1)),
+          m_threads(settings.workerStack, m_workers) {}
 
     // Starts a worker for each file up to the number asked for; more are started later for
     // a file whose functions are worth it (kBytesPerHelper). The worker of a single file is
@@ -139,8 +100,7 @@ public:
             m_settings.runWorker([this] { Work(); });
             return;
         }
-        const std::size_t started =
-            m_threads.Start(first, [this] { m_settings.runWorker([this] { Work(); }); });
+        const std::size_t started = StartWorkers(first);
         if (started == first) {
             return;
         }
@@ -230,11 +190,21 @@ private:
         }
     }
 
+    // Starts up to `count` workers; how many could be had (none under a tight limit on
+    // threads or address space).
+    std::size_t StartWorkers(std::size_t count) {
+        for (std::size_t worker = 0; worker < count; ++worker) {
+            if (!m_threads.Start([this] { m_settings.runWorker([this] { Work(); }); })) {
+                return worker;
+            }
+        }
+        return count;
+    }
+
     // Up to `wanted` more workers, within the number asked for; called under the lock.
     void StartHelpers(std::size_t wanted) {
         // Those that cannot be had leave the work to the workers that run.
-        m_started += m_threads.Start(std::min(wanted, m_workers - m_started),
-                                     [this] { m_settings.runWorker([this] { Work(); }); });
+        m_started += StartWorkers(std::min(wanted, m_workers - m_started));
     }
 
     // Figures functions of `job` until none is left to take; the last one figured hands
@@ -274,7 +244,7 @@ private:
     std::vector<std::shared_ptr<FileJob>> m_open;
     std::size_t m_started = 0;
     // Last, so that the workers are joined before what they use goes.
-    CWorkers m_threads;
+    platform::CStackThreads m_threads;
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ struct ReportProgress {
 struct ReportSettings {
     Thresholds thresholds;
     std::size_t workers = 1;  // at least 1
+    // Each worker thread's stack; the C library's default when 0.
+    std::size_t workerStack = 0;
     StackRunner runWithStack = [](std::string_view, const std::function<void()>& walk) { walk(); };
     // Runs each worker's whole loop; the caller may give it a stack large enough for most
     // walks, so that they need no thread of their own. On the worker itself by default.

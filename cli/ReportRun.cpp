@@ -227,8 +227,11 @@ int RunReport(const ReportOptions& options) {
         return RunHtmlReport(options, found, settings);
     }
 
-    const std::unique_ptr<report::CReportWriter> writer = report::MakeReportWriter(
+    const std::unique_ptr<report::CStreamWriter> writer = report::MakeReportWriter(
         options.format, std::cout, {options.thresholds, options.warningsOnly});
+    // Each file's part is composed by its worker: composed by this thread alone, it cost
+    // googletest's report a tenth of its time in csv and a third in json.
+    settings.compose = [&writer](const report::FileReport& file) { return writer->Compose(file); };
     const report::ReportSummary summary = ReportAll(found, settings, *writer);
     std::cout.flush();
 

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace platform {
@@ -57,10 +58,15 @@ CStackThreads::~CStackThreads() {
 
 bool CStackThreads::Start(std::function<void()> body) {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    // Room first: once the thread runs, its body must stay where it was put.
-    m_started.reserve(m_started.size() + 1);
-    auto entry = std::make_unique<Started>();
-    entry->body = std::move(body);
+    std::unique_ptr<Started> entry;
+    try {
+        // Room first: once the thread runs, its body must stay where it was put.
+        m_started.reserve(m_started.size() + 1);
+        entry = std::make_unique<Started>();
+        entry->body = std::move(body);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) {
         return false;

@@ -27,8 +27,8 @@ public:
     CStackThreads(const CStackThreads&) = delete;
     CStackThreads& operator=(const CStackThreads&) = delete;
 
-    // Starts `body` on a thread of its own; false when no thread could be had. Any thread
-    // of the group may start more.
+    // Starts `body` on a thread of its own; false when no thread could be had, memory for
+    // it included. Any thread of the group may start more.
     bool Start(std::function<void()> body);
     // Whether the threads run on the stacks asked for.
     bool HasStacks() const { return m_base != nullptr; }

@@ -31,10 +31,10 @@ void AppendField(std::string& row, std::int64_t number) {
     row.append(digits.data(), written.ptr);
 }
 
-class CCsvWriter : public CReportWriter {
+class CCsvWriter : public CStreamWriter {
 public:
     CCsvWriter(std::ostream& out, const WriterSettings& settings)
-        : m_out(out), m_settings(settings) {
+        : CStreamWriter(out), m_settings(settings) {
         m_out << "path,name,start,line,end";
         for (const Metric metric : kMetrics) {
             m_out << ',' << MetricName(metric);
@@ -42,46 +42,44 @@ public:
         m_out << ",past\n";
     }
 
-    void File(const FileReport& file) override {
+    // The rows composed in one string, each field appended in place: a stream insertion per
+    // field cost more than the rest of writing.
+    std::string Compose(const FileReport& file) const override {
         std::string path;
         AppendCsvField(path, file.path);
+        std::string rows;
         for (const ReportedFunction& reported : file.functions) {
             if (!Listed(reported, m_settings)) {
                 continue;
             }
-            // A row composed in a string kept from row to row and written at once: a
-            // stream insertion per field cost more than the rest of writing.
             const FoundFunction& function = reported.function;
-            m_row.clear();
-            m_row += path;
-            m_row += ',';
-            AppendCsvField(m_row, function.name);
+            rows += path;
+            rows += ',';
+            AppendCsvField(rows, function.name);
             for (const std::int64_t number :
                  {std::int64_t{function.start}, std::int64_t{function.line},
                   std::int64_t{function.end}}) {
-                AppendField(m_row, number);
+                AppendField(rows, number);
             }
             for (const Metric metric : kMetrics) {
-                AppendField(m_row, function.figures[Index(metric)]);
+                AppendField(rows, function.figures[Index(metric)]);
             }
-            m_row += ',';
-            AppendMetricList(m_row, reported.past);
-            m_row += '\n';
-            m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
+            rows += ',';
+            AppendMetricList(rows, reported.past);
+            rows += '\n';
         }
+        return rows;
     }
 
     void End(const ReportSummary&) override {}
 
 private:
-    std::ostream& m_out;
     WriterSettings m_settings;
-    std::string m_row;
 };
 
 }  // namespace
 
-std::unique_ptr<CReportWriter> MakeCsvWriter(std::ostream& out, const WriterSettings& settings) {
+std::unique_ptr<CStreamWriter> MakeCsvWriter(std::ostream& out, const WriterSettings& settings) {
     return std::make_unique<CCsvWriter>(out, settings);
 }
 

@@ -169,7 +169,7 @@ FileReport CScannedFile::TakeReport() {
     const auto failed = std::find_if(m_failures.begin(), m_failures.end(),
                                      [](const std::string& failure) { return !failure.empty(); });
     if (failed != m_failures.end()) {
-        return {std::move(m_report.path), {}, std::move(*failed)};
+        return {std::move(m_report.path), {}, std::move(*failed), std::nullopt};
     }
     return std::move(m_report);
 }

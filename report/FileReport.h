@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ struct FileReport {
     // Why the file was skipped ("holds NUL bytes: not a text file"); its functions are
     // then not reported.
     std::string problem;
+    // Its part of a report written to a stream, when its worker composed it.
+    std::optional<std::string> composed;
 };
 
 // Files larger than this are skipped: no source file is, and reading one whole would

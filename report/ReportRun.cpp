@@ -155,7 +155,7 @@ private:
                 } catch (const std::bad_alloc&) {
                     // Not even the file's note found memory: it goes on without its path,
                     // which the caller adds.
-                    m_finished.Put(index, FileReport{{}, {}, "out of memory"});
+                    m_finished.Put(index, FileReport{{}, {}, "out of memory", std::nullopt});
                     lock.lock();
                     --m_scanning;
                     m_changed.notify_all();
@@ -228,6 +228,16 @@ private:
         FileReport report = job.file.TakeReport();
         if (m_settings.onWorker) {
             m_settings.onWorker(job.index, report);
+        }
+        if (m_settings.compose) {
+            try {
+                report.composed = m_settings.compose(report);
+            } catch (const std::bad_alloc&) {
+                // As a file whose scan ran out of memory: skipped, and told.
+                report.functions.clear();
+                report.problem = "out of memory";
+                report.composed.emplace();
+            }
         }
         m_finished.Put(job.index, std::move(report));
     }

@@ -37,6 +37,9 @@ struct ReportSettings {
     // it on the worker that figured its last function (`index` in the order given), before
     // it is handed on: work per file that runs in parallel, such as drawing pages.
     std::function<void(std::size_t index, FileReport& report)> onWorker;
+    // When set, composes each file's part of the report on the worker that figured its last
+    // function (FileReport::composed), so that the calling thread only writes it.
+    std::function<std::string(const FileReport& report)> compose;
 };
 
 struct ReportSummary {

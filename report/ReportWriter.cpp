@@ -25,7 +25,7 @@ std::optional<ReportFormat> FormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::unique_ptr<CReportWriter> MakeReportWriter(ReportFormat format, std::ostream& out,
+std::unique_ptr<CStreamWriter> MakeReportWriter(ReportFormat format, std::ostream& out,
                                                 const WriterSettings& settings) {
     switch (format) {
         case ReportFormat::kTable:

@@ -47,9 +47,32 @@ public:
     virtual void End(const ReportSummary& summary) = 0;
 };
 
+// A format written to a stream. What each file adds is composed apart from writing it, so
+// that the workers compose while the calling thread writes in the report's order.
+class CStreamWriter : public CReportWriter {
+public:
+    explicit CStreamWriter(std::ostream& out) : m_out(out) {}
+
+    // What `file` adds to the report; called on any thread, several at once.
+    virtual std::string Compose(const FileReport& file) const = 0;
+    // Writes what Compose made of the next file in order.
+    virtual void Put(const std::string& part) { m_out << part; }
+    // What its worker composed, when it did (ReportSettings::compose).
+    void File(const FileReport& file) final {
+        if (file.composed) {
+            Put(*file.composed);
+        } else {
+            Put(Compose(file));
+        }
+    }
+
+protected:
+    std::ostream& m_out;
+};
+
 // The writer of a format written to a stream; null for html, which writes a folder
 // (CHtmlSite).
-std::unique_ptr<CReportWriter> MakeReportWriter(ReportFormat format, std::ostream& out,
+std::unique_ptr<CStreamWriter> MakeReportWriter(ReportFormat format, std::ostream& out,
                                                 const WriterSettings& settings);
 
 // "'ns::f' has ccm 14 (threshold 10)": what the warning formats say of a function past one.

@@ -1,6 +1,7 @@
 // SARIF 2.1.0, as code-scanning services read it: one run, a rule per metric, a result
 // for each metric past its threshold.
 #include <array>
+#include <sstream>
 #include <string>
 
 #include "report/TextEscape.h"
@@ -17,10 +18,10 @@ constexpr std::array<std::string_view, kMetricCount> kRuleTexts{
     "The function's blocks are nested deeper than the threshold.",
 };
 
-class CSarifWriter : public CReportWriter {
+class CSarifWriter : public CStreamWriter {
 public:
     CSarifWriter(std::ostream& out, const WriterSettings& settings)
-        : m_out(out), m_settings(settings) {
+        : CStreamWriter(out), m_settings(settings) {
         m_out << "{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n"
                  "  \"version\": \"2.1.0\",\n  \"runs\": [{\n    \"tool\": {\"driver\": {"
                  "\"name\": \"quillmoss\", \"rules\": [";
@@ -32,44 +33,56 @@ public:
         m_out << "\n    ]}},\n    \"results\": [";
     }
 
-    void File(const FileReport& file) override {
+    // The file's results, without the comma that Put sets before the first of them.
+    std::string Compose(const FileReport& file) const override {
+        std::ostringstream results;
+        bool any = false;
         for (const ReportedFunction& reported : file.functions) {
             for (const Metric metric : kMetrics) {
                 if ((reported.past & Bit(metric)) != 0) {
-                    Result(file, reported, metric);
+                    results << (any ? ",\n" : "");
+                    any = true;
+                    Result(results, file, reported, metric);
                 }
             }
+        }
+        return std::move(results).str();
+    }
+
+    void Put(const std::string& part) override {
+        if (!part.empty()) {
+            m_out << (m_anyResult ? ",\n" : "\n") << part;
+            m_anyResult = true;
         }
     }
 
     void End(const ReportSummary&) override {
-        m_out << (m_results == 0 ? "]\n  }]\n}\n" : "\n    ]\n  }]\n}\n");
+        m_out << (m_anyResult ? "\n    ]\n  }]\n}\n" : "]\n  }]\n}\n");
     }
 
 private:
-    void Result(const FileReport& file, const ReportedFunction& reported, Metric metric) {
+    void Result(std::ostream& out, const FileReport& file, const ReportedFunction& reported,
+                Metric metric) const {
         const FoundFunction& function = reported.function;
-        m_out << (m_results++ == 0 ? "\n" : ",\n") << "      {\"ruleId\": \"" << MetricName(metric)
-              << "\", \"ruleIndex\": " << Index(metric) << ", \"level\": \"warning\", "
-              << "\"message\": {\"text\": "
-              << JsonString(WarningText(reported, metric, m_settings.thresholds)) << "}, "
-              << "\"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": "
-              << JsonString(PathUri(file.path))
-              << "}, \"region\": {\"startLine\": " << function.line
-              << ", \"startColumn\": " << function.column << ", \"endLine\": " << function.end
-              << "}}, \"logicalLocations\": [{"
-              << "\"fullyQualifiedName\": " << JsonString(function.name)
-              << ", \"kind\": \"function\"}]}]}";
+        out << "      {\"ruleId\": \"" << MetricName(metric)
+            << "\", \"ruleIndex\": " << Index(metric) << ", \"level\": \"warning\", "
+            << "\"message\": {\"text\": "
+            << JsonString(WarningText(reported, metric, m_settings.thresholds)) << "}, "
+            << "\"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": "
+            << JsonString(PathUri(file.path)) << "}, \"region\": {\"startLine\": " << function.line
+            << ", \"startColumn\": " << function.column << ", \"endLine\": " << function.end
+            << "}}, \"logicalLocations\": [{"
+            << "\"fullyQualifiedName\": " << JsonString(function.name)
+            << ", \"kind\": \"function\"}]}]}";
     }
 
-    std::ostream& m_out;
     WriterSettings m_settings;
-    std::size_t m_results = 0;
+    bool m_anyResult = false;
 };
 
 }  // namespace
 
-std::unique_ptr<CReportWriter> MakeSarifWriter(std::ostream& out, const WriterSettings& settings) {
+std::unique_ptr<CStreamWriter> MakeSarifWriter(std::ostream& out, const WriterSettings& settings) {
     return std::make_unique<CSarifWriter>(out, settings);
 }
 

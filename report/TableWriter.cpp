@@ -1,6 +1,7 @@
 // A table for people: the figures, the function's name cut to its column, and where it is.
 // A figure past its threshold is marked with '*'.
 #include <iomanip>
+#include <sstream>
 #include <string>
 
 #include "report/Writers.h"
@@ -25,10 +26,10 @@ std::string CutName(const std::string& name) {
     return "..." + name.substr(from);
 }
 
-class CTableWriter : public CReportWriter {
+class CTableWriter : public CStreamWriter {
 public:
     CTableWriter(std::ostream& out, const WriterSettings& settings)
-        : m_out(out), m_settings(settings) {
+        : CStreamWriter(out), m_settings(settings) {
         // Each heading stands over its figures' last digit, before the column of marks.
         for (const Metric metric : kMetrics) {
             m_out << std::setw(kFigureWidth - 1) << MetricName(metric) << ' ';
@@ -37,7 +38,8 @@ public:
               << std::right << "  location\n";
     }
 
-    void File(const FileReport& file) override {
+    std::string Compose(const FileReport& file) const override {
+        std::ostringstream rows;
         for (const ReportedFunction& reported : file.functions) {
             if (!Listed(reported, m_settings)) {
                 continue;
@@ -45,13 +47,14 @@ public:
             const FoundFunction& function = reported.function;
             for (const Metric metric : kMetrics) {
                 const bool past = (reported.past & Bit(metric)) != 0;
-                m_out << std::setw(kFigureWidth - 1) << function.figures[Index(metric)]
-                      << (past ? '*' : ' ');
+                rows << std::setw(kFigureWidth - 1) << function.figures[Index(metric)]
+                     << (past ? '*' : ' ');
             }
-            m_out << "  " << std::left << std::setw(static_cast<int>(kNameWidth))
-                  << CutName(function.name) << std::right << "  " << file.path << ':'
-                  << function.line << '\n';
+            rows << "  " << std::left << std::setw(static_cast<int>(kNameWidth))
+                 << CutName(function.name) << std::right << "  " << file.path << ':'
+                 << function.line << '\n';
         }
+        return std::move(rows).str();
     }
 
     void End(const ReportSummary& summary) override {
@@ -68,13 +71,12 @@ public:
     }
 
 private:
-    std::ostream& m_out;
     WriterSettings m_settings;
 };
 
 }  // namespace
 
-std::unique_ptr<CReportWriter> MakeTableWriter(std::ostream& out, const WriterSettings& settings) {
+std::unique_ptr<CStreamWriter> MakeTableWriter(std::ostream& out, const WriterSettings& settings) {
     return std::make_unique<CTableWriter>(out, settings);
 }
 

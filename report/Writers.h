@@ -8,13 +8,13 @@
 
 namespace report {
 
-std::unique_ptr<CReportWriter> MakeTableWriter(std::ostream& out, const WriterSettings& settings);
-std::unique_ptr<CReportWriter> MakeCsvWriter(std::ostream& out, const WriterSettings& settings);
-std::unique_ptr<CReportWriter> MakeJsonWriter(std::ostream& out, const WriterSettings& settings);
-std::unique_ptr<CReportWriter> MakeCheckstyleWriter(std::ostream& out,
+std::unique_ptr<CStreamWriter> MakeTableWriter(std::ostream& out, const WriterSettings& settings);
+std::unique_ptr<CStreamWriter> MakeCsvWriter(std::ostream& out, const WriterSettings& settings);
+std::unique_ptr<CStreamWriter> MakeJsonWriter(std::ostream& out, const WriterSettings& settings);
+std::unique_ptr<CStreamWriter> MakeCheckstyleWriter(std::ostream& out,
                                                     const WriterSettings& settings);
-std::unique_ptr<CReportWriter> MakeSarifWriter(std::ostream& out, const WriterSettings& settings);
-std::unique_ptr<CReportWriter> MakeWarningsWriter(std::ostream& out,
+std::unique_ptr<CStreamWriter> MakeSarifWriter(std::ostream& out, const WriterSettings& settings);
+std::unique_ptr<CStreamWriter> MakeWarningsWriter(std::ostream& out,
                                                   const WriterSettings& settings);
 
 // Whether `reported` is listed: all are, unless only those past a threshold are asked for.

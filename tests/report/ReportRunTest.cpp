@@ -48,20 +48,27 @@ protected:
     }
 
     // The JSON report and the problems of a run with `workers`, as the sink saw them;
-    // `adjust` may change the run's other settings.
+    // `adjust` may change the run's other settings. With `composed`, the workers compose
+    // each file's part.
     std::string Report(std::size_t workers, std::vector<std::string>& problems,
-                       const std::function<void(report::ReportSettings&)>& adjust = {}) const {
+                       const std::function<void(report::ReportSettings&)>& adjust = {},
+                       bool composed = false) const {
         report::FileSelection selection;
         selection.excludes = {"many11*"};
         const report::FoundFiles found =
             report::FindSourceFiles({(m_root / "src").string()}, selection);
+        std::ostringstream out;
+        const auto writer = report::MakeReportWriter(report::ReportFormat::kJson, out, {});
         report::ReportSettings settings;
         settings.workers = workers;
+        if (composed) {
+            settings.compose = [&](const report::FileReport& file) {
+                return writer->Compose(file);
+            };
+        }
         if (adjust) {
             adjust(settings);
         }
-        std::ostringstream out;
-        const auto writer = report::MakeReportWriter(report::ReportFormat::kJson, out, {});
         const report::ReportSummary summary =
             report::RunReport(found.files, settings, [&](const report::FileReport& file) {
                 if (!file.problem.empty()) {
@@ -80,10 +87,13 @@ protected:
 TEST_F(ReportRunTest, GivesTheSameReportWhateverTheNumberOfWorkers) {
     std::vector<std::string> oneProblems;
     const std::string one = Report(1, oneProblems);
-    for (const std::size_t workers : {2U, 8U, 32U}) {
-        std::vector<std::string> problems;
-        EXPECT_EQ(Report(workers, problems), one) << workers << " workers";
-        EXPECT_EQ(problems, oneProblems);
+    for (const std::size_t workers : {1U, 2U, 8U, 32U}) {
+        for (const bool composed : {false, true}) {
+            std::vector<std::string> problems;
+            EXPECT_EQ(Report(workers, problems, {}, composed), one)
+                << workers << " workers, composed by them: " << composed;
+            EXPECT_EQ(problems, oneProblems);
+        }
     }
     // Name order, the folder walked once although a link leads back into it, a link to a
     // file taken as the file and a dangling one passed over (TellsEachBadFile...), the glob

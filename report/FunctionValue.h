@@ -21,8 +21,8 @@ using BuiltGraphSink = std::function<void(const NodeList& nodes, std::int32_t va
 
 // One worker's analysis of function after function: its parser, builder and node list
 // keep the room they grew, which a new analysis of every function would allocate again
-// (a tenth of a report's instructions went to that). Each value is what a new analysis
-// gives. Not for use by two threads at once.
+// (a seventh of the instructions of googletest's report went to that). Each value is what
+// a new analysis gives. Not for use by two threads at once.
 class CFunctionAnalysis {
 public:
     // Allocates nothing: the parts are made at the first Value, where running out of

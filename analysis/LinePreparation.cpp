@@ -40,11 +40,12 @@ void TrimSpaces(std::string& line) {
     line.erase(0, first);
 }
 
-std::vector<std::string> CLinePreparation::Prepare(const std::string& text, std::int32_t length,
-                                                   std::vector<std::int32_t>& sourceLines) {
+void CLinePreparation::Prepare(const std::string& text, std::int32_t length,
+                               std::vector<std::string>& lines,
+                               std::vector<std::int32_t>& sourceLines) {
     // The length bounds the reading: no byte beyond it becomes part of a line.
     std::size_t remaining = length > 0 ? static_cast<std::size_t>(length) : 0;
-    std::vector<std::string> lines;
+    lines.clear();
     sourceLines.clear();
     // Room for every line at once: growing the lists moved each line several times.
     const std::size_t bounded = std::min(remaining, text.size());
@@ -76,7 +77,6 @@ std::vector<std::string> CLinePreparation::Prepare(const std::string& text, std:
             sourceLines.push_back(number);
         }
     }
-    return lines;
 }
 
 void CLinePreparation::StripComments(std::string& line) {

@@ -13,11 +13,12 @@ void TrimSpaces(std::string& line);
 
 class CLinePreparation {
 public:
-    // The prepared lines of the first `length` bytes of `text`. Call once: a block
-    // comment left open carries over to the next call. `sourceLines` receives, for each
-    // prepared line, the line of `text` it came from (1-based).
-    std::vector<std::string> Prepare(const std::string& text, std::int32_t length,
-                                     std::vector<std::int32_t>& sourceLines);
+    // Fills `lines` with the prepared lines of the first `length` bytes of `text`, and
+    // `sourceLines` with the line of `text` each came from (1-based); what they held
+    // before goes, the room they had stays. Call once: a block comment left open carries
+    // over to the next call.
+    void Prepare(const std::string& text, std::int32_t length, std::vector<std::string>& lines,
+                 std::vector<std::int32_t>& sourceLines);
 
 private:
     void StripComments(std::string& line);

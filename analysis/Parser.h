@@ -37,13 +37,16 @@ public:
     using Position = std::size_t;
 
     // Takes the node list from GetNodeList(), creating it when there is none.
-    CParserOf() : m_nodes(GetNodeList()) {}
+    CParserOf() : CParserOf(*GetNodeList()) {}
+    // Appends to `nodes`, which must outlive the parser.
+    explicit CParserOf(NodeList& nodes) : m_nodes(&nodes) {}
     ~CParserOf() = default;
     CParserOf(const CParserOf&) = delete;
     CParserOf& operator=(const CParserOf&) = delete;
 
     // Prepares the lines of `text` (`length` bytes) and appends its nodes, the final
-    // "}" node last. Call once.
+    // "}" node last. Each call starts as a new parser would, keeping only the room its
+    // lists grew.
     void Parse(const std::string& text, std::int32_t length);
 
     // The line list as the parse left it (construct steps rewrite some lines).
@@ -99,6 +102,9 @@ private:
     static void CutAfterColon(std::string& line) { CutAfter(line, ":"); }
     static bool Contains(const std::string& line, const char* word);
     static bool IsLabelLine(const std::string& line);
+
+    // The construct marks as a new parser has them.
+    void ResetMarks();
 
     std::vector<std::string> m_lines;
     std::vector<std::int32_t> m_sourceLines;  // each entry's line in the text

@@ -9,7 +9,8 @@
 
 template <typename LineAnswers>
 void CParserOf<LineAnswers>::Parse(const std::string& text, std::int32_t length) {
-    m_lines = CLinePreparation().Prepare(text, length, m_sourceLines);
+    ResetMarks();
+    CLinePreparation().Prepare(text, length, m_lines, m_sourceLines);
     m_answers.Reset(m_lines, m_dictionary);
     // Few texts give more nodes than lines; room made once spares moving the list as it
     // grows, and pages never written cost nothing.
@@ -17,6 +18,21 @@ void CParserOf<LineAnswers>::Parse(const std::string& text, std::int32_t length)
     WalkTo(0, End());
     m_level = 0;
     AddNode("}", m_empty, End());
+}
+
+template <typename LineAnswers>
+void CParserOf<LineAnswers>::ResetMarks() {
+    // The text before may have left a construct open, ending with marks still set (its
+    // final node carries them), or thrown in the middle of one.
+    m_level = 0;
+    m_inif = 0;
+    m_haselse = false;
+    m_iselse = false;
+    m_inwhile = 0;
+    m_indo = 0;
+    m_incase = false;
+    m_casenum = 0;
+    m_inelse = 0;
 }
 
 template <typename LineAnswers>

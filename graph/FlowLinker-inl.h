@@ -9,6 +9,7 @@ template <typename LinkAnswers>
 void CFlowLinker<LinkAnswers>::Link() {
     m_nodes.Number();
     m_answers.Reset(m_dictionary);
+    m_position = 0;
     while (m_position != End()) {
         const Position resume = LinkStatement(m_position);
         m_position = resume == m_position ? m_position + 1 : resume;

@@ -44,7 +44,8 @@ public:
     CFlowLinker(const CFlowLinker&) = delete;
     CFlowLinker& operator=(const CFlowLinker&) = delete;
 
-    // Numbers the nodes and adds every edge. A second call only numbers them again.
+    // Numbers the nodes and adds every edge, which the list must not have yet. Each call
+    // links the list as it is then, so a linker may be used again on a list refilled.
     void Link();
 
 private:

@@ -5,7 +5,9 @@
 
 template class CFlowLinker<CLinkIndex>;
 
-CGraphBuilder::CGraphBuilder() : m_nodes(*GetNodeList()), m_linker(m_nodes) {}
+CGraphBuilder::CGraphBuilder() : CGraphBuilder(*GetNodeList()) {}
+
+CGraphBuilder::CGraphBuilder(NodeList& nodes) : m_nodes(nodes), m_linker(m_nodes) {}
 
 void CGraphBuilder::Build() {
     m_linker.Link();

@@ -15,11 +15,14 @@ class CGraphBuilder {
 public:
     // Takes the node list from GetNodeList(). Construct only once the parse is done.
     CGraphBuilder();
+    // Builds on `nodes`, which must outlive the builder.
+    explicit CGraphBuilder(NodeList& nodes);
     ~CGraphBuilder() = default;
     CGraphBuilder(const CGraphBuilder&) = delete;
     CGraphBuilder& operator=(const CGraphBuilder&) = delete;
 
-    // Numbers the nodes and adds every edge.
+    // Numbers the nodes and adds every edge. Each call builds the list as it is then:
+    // a builder is used again on a list parsed anew, its indexes keeping their room.
     void Build();
     // Edges − nodes + 2 over the whole list; 2 for the empty list. Where that is below 1,
     // which only a graph in pieces gives, edges − nodes + 2 × pieces, which is at least 1.

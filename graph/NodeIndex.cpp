@@ -5,23 +5,27 @@
 
 namespace {
 
-// For every node, the first node at or after it that `holds`.
+// Sets `next`, for every node, to the first node at or after it that `holds`; the room
+// it had is kept.
 template <typename Test>
-std::vector<std::size_t> NextHolding(const NodeList& nodes, Test holds) {
-    std::vector<std::size_t> next(nodes.size() + 1, nodes.size());
+void FindNextHolding(const NodeList& nodes, Test holds, std::vector<std::size_t>& next) {
+    next.assign(nodes.size() + 1, nodes.size());
     for (std::size_t node = nodes.size(); node-- > 0;) {
         next[node] = holds(nodes[node]) ? node : next[node + 1];
     }
-    return next;
 }
 
 }  // namespace
 
 void CNodeIndex::Reset(const NodeList& nodes, CWordSearcher& searcher) {
-    m_caseStart = NextHolding(nodes, [](const Node& node) { return node.incase; });
-    m_loopEnd = NextHolding(nodes, [&](const Node& node) {
-        return searcher.Search(node.label, "while") || searcher.Search(node.label, ";");
-    });
+    FindNextHolding(
+        nodes, [](const Node& node) { return node.incase; }, m_caseStart);
+    FindNextHolding(
+        nodes,
+        [&](const Node& node) {
+            return searcher.Search(node.label, "while") || searcher.Search(node.label, ";");
+        },
+        m_loopEnd);
     ResetLevels(nodes);
 }
 

@@ -142,7 +142,7 @@ std::size_t CScannedFile::FunctionBytes() const {
 }
 
 void CScannedFile::Figure(std::size_t index, const Thresholds& thresholds,
-                          const StackRunner& runWithStack) {
+                          const StackRunner& runWithStack, CFunctionAnalysis& analysis) {
     ReportedFunction& reported = m_report.functions[index];
     FoundFunction& function = reported.function;
     const std::string_view lines =
@@ -155,7 +155,7 @@ void CScannedFile::Figure(std::size_t index, const Thresholds& thresholds,
             };
             reported.text = lines;
         }
-        function.figures[Index(Metric::kCcm)] = FunctionValue(lines, runWithStack, keep);
+        function.figures[Index(Metric::kCcm)] = analysis.Value(lines, runWithStack, keep);
         reported.past = thresholds.Past(function.figures, function.ignored);
     } catch (const std::bad_alloc&) {
         m_failures[index] = "out of memory";
@@ -177,8 +177,9 @@ FileReport CScannedFile::TakeReport() {
 FileReport ReportText(std::string path, std::string_view text, const Thresholds& thresholds,
                       const StackRunner& runWithStack, bool keepGraphs) {
     CScannedFile file(std::move(path), std::string(text), keepGraphs);
+    CFunctionAnalysis analysis;
     for (std::size_t index = 0; index < file.Functions(); ++index) {
-        file.Figure(index, thresholds, runWithStack);
+        file.Figure(index, thresholds, runWithStack, analysis);
     }
     return file.TakeReport();
 }

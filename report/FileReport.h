@@ -56,7 +56,7 @@ std::string_view LinesOf(std::string_view text, std::uint32_t first, std::uint32
 
 // A file's text checked and its functions found, still without the analysis's figures:
 // Figure gives them function by function, on any threads and several at once, each thread
-// on its own node list. With `keepGraphs`, each function keeps its graph and its text.
+// with its own analysis. With `keepGraphs`, each function keeps its graph and its text.
 class CScannedFile {
 public:
     // Checks and scans `text`; a problem found leaves no functions to figure.
@@ -69,8 +69,10 @@ public:
     // The bytes of all the functions' lines: the work that figuring them takes.
     std::size_t FunctionBytes() const;
     // Gives the function at `index` its ccm, the metrics past `thresholds` and, kept, its
-    // graph; call once for each. What the analysis throws is kept for TakeReport.
-    void Figure(std::size_t index, const Thresholds& thresholds, const StackRunner& runWithStack);
+    // graph, by the calling thread's `analysis`; call once for each. What the analysis
+    // throws is kept for TakeReport.
+    void Figure(std::size_t index, const Thresholds& thresholds, const StackRunner& runWithStack,
+                CFunctionAnalysis& analysis);
     // The report, once every function is figured; no functions and the first one's
     // failure as the problem when any failed.
     FileReport TakeReport();

@@ -2,27 +2,37 @@
 
 #include <string>
 
-#include "analysis/Node.h"
 #include "analysis/Parser.h"
 #include "graph/GraphBuilder.h"
 
 namespace report {
 
-std::int32_t FunctionValue(std::string_view text, const StackRunner& runWithStack,
-                           const BuiltGraphSink& built) {
-    const NodeListRelease release;
-    const std::string copy(text);
-    const auto length = static_cast<std::int32_t>(copy.size());
-    CParser parser;
-    CGraphBuilder builder;
+struct CFunctionAnalysis::Parts {
+    NodeList nodes;
+    std::string text;  // the parser reads a whole string
+    CParser parser{nodes};
+    CGraphBuilder builder{nodes};
+};
+
+CFunctionAnalysis::CFunctionAnalysis() = default;
+CFunctionAnalysis::~CFunctionAnalysis() = default;
+
+std::int32_t CFunctionAnalysis::Value(std::string_view text, const StackRunner& runWithStack,
+                                      const BuiltGraphSink& built) {
+    if (!m_parts) {
+        m_parts = std::make_unique<Parts>();
+    }
+    Parts& parts = *m_parts;
+    parts.nodes.clear();
+    parts.text.assign(text);
     // One walk of both: the stack it needs is worked out once.
-    runWithStack(text, [&] {
-        parser.Parse(copy, length);
-        builder.Build();
+    runWithStack(text, [&parts] {
+        parts.parser.Parse(parts.text, static_cast<std::int32_t>(parts.text.size()));
+        parts.builder.Build();
     });
-    const std::int32_t value = builder.GetComplexity();
+    const std::int32_t value = parts.builder.GetComplexity();
     if (built) {
-        built(*GetNodeList(), value);
+        built(parts.nodes, value);
     }
     return value;
 }

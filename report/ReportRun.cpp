@@ -142,6 +142,8 @@ private:
     }
 
     void Work() {
+        // Kept from function to function, so that each need not allocate its own.
+        CFunctionAnalysis analysis;
         std::unique_lock<std::mutex> lock(m_mutex);
         while (true) {
             if (m_nextFile < m_order.size()) {
@@ -173,13 +175,13 @@ private:
                 if (job->functions == 0) {
                     HandOn(*job);
                 } else {
-                    FigureFunctions(*job);
+                    FigureFunctions(*job, analysis);
                 }
                 lock.lock();
             } else if (!m_open.empty()) {
                 const std::shared_ptr<FileJob> job = m_open.front();
                 lock.unlock();
-                FigureFunctions(*job);
+                FigureFunctions(*job, analysis);
                 lock.lock();
             } else if (m_scanning == 0) {
                 return;
@@ -207,11 +209,11 @@ private:
         m_started += StartWorkers(std::min(wanted, m_workers - m_started));
     }
 
-    // Figures functions of `job` until none is left to take; the last one figured hands
-    // the report on.
-    void FigureFunctions(FileJob& job) {
+    // Figures functions of `job` by the worker's `analysis` until none is left to take;
+    // the last one figured hands the report on.
+    void FigureFunctions(FileJob& job, CFunctionAnalysis& analysis) {
         for (std::size_t taken = job.next++; taken < job.functions; taken = job.next++) {
-            job.file.Figure(taken, m_settings.thresholds, m_settings.runWithStack);
+            job.file.Figure(taken, m_settings.thresholds, m_settings.runWithStack, analysis);
             if (--job.left == 0) {
                 HandOn(job);
             }

@@ -98,10 +98,11 @@ class LinePreparationBoundTest : public ::testing::TestWithParam<BoundRow> {};
 
 TEST_P(LinePreparationBoundTest, ReadsOnlyTheLengthAndNumbersTheLines) {
     const BoundRow& row = GetParam();
+    // What the lists held before goes.
+    std::vector<std::string> lines{"stale;"};
     std::vector<std::int32_t> sourceLines{99};
-    const std::vector<std::string> got =
-        CLinePreparation().Prepare(row.text, row.length, sourceLines);
-    EXPECT_EQ(row.lines, got);
+    CLinePreparation().Prepare(row.text, row.length, lines, sourceLines);
+    EXPECT_EQ(row.lines, lines);
     EXPECT_EQ(row.sourceLines, sourceLines);
 }
 

@@ -47,7 +47,7 @@ public:
             return Fail(m_source.problem);
         }
         m_tokens = Tokenize(m_source.code);
-        const std::span<const Token> tokens(m_tokens);
+        const std::span<const Token> tokens = m_tokens.All();
         std::size_t statement = 0;
         std::size_t at = 0;
         while (at < tokens.size()) {
@@ -106,7 +106,7 @@ private:
     std::size_t SkipGroup(std::size_t open) const {
         std::size_t depth = 0;
         std::size_t braces = 0;
-        for (std::size_t at = open; at < m_tokens.size(); ++at) {
+        for (std::size_t at = open; at < m_tokens.Size(); ++at) {
             const std::string_view text = m_tokens[at].Text();
             if (text == "(" || text == "[") {
                 ++depth;
@@ -122,13 +122,13 @@ private:
                 return at;
             }
         }
-        return m_tokens.size();
+        return m_tokens.Size();
     }
 
     // The `}` matching the `{` at `open`, or kNone.
     std::size_t CloseOf(std::size_t open) const {
         std::size_t depth = 0;
-        for (std::size_t at = open; at < m_tokens.size(); ++at) {
+        for (std::size_t at = open; at < m_tokens.Size(); ++at) {
             if (m_tokens[at].Is("{")) {
                 ++depth;
             } else if (m_tokens[at].Is("}") && --depth == 0) {
@@ -142,7 +142,7 @@ private:
     // at, or kNone when the brace is never closed. Sets m_keepStatement when the
     // statement goes on after it.
     std::size_t OpenBrace(std::size_t statement, std::size_t open) {
-        const std::span<const Token> tokens(m_tokens);
+        const std::span<const Token> tokens = m_tokens.All();
         const StatementReading reading = ReadStatement(tokens.subspan(statement, open - statement));
         m_keepStatement = false;
         switch (reading.kind) {
@@ -176,7 +176,7 @@ private:
         std::int64_t depth = 0;
         std::int64_t deepest = 0;
         std::size_t close = kNone;
-        for (std::size_t at = open + 1; at < m_tokens.size(); ++at) {
+        for (std::size_t at = open + 1; at < m_tokens.Size(); ++at) {
             const Token& token = m_tokens[at];
             if (token.Is("{")) {
                 deepest = std::max(deepest, ++depth);
@@ -282,7 +282,7 @@ private:
     BranchChoice m_choice;
     CleanedSource m_source;
     std::vector<std::string> m_branchScopes;  // the scope prefix of each dropped branch
-    std::vector<Token> m_tokens;
+    CTokenList m_tokens;
     std::vector<Scope> m_scopes;
     std::string m_prefix;  // the names of m_scopes, each followed by "::": "ns::CClass::"
     bool m_keepStatement = false;

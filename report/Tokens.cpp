@@ -125,12 +125,13 @@ std::size_t PunctuationLength(const char* at) {
 
 }  // namespace
 
-std::vector<Token> Tokenize(const std::string& code) {
-    std::vector<Token> tokens;
+CTokenList Tokenize(const std::string& code) {
+    CTokenList tokens;
     // Room for the most tokens the code can hold, one a byte, made once: growing by
     // doubling touches every page of each larger copy, and pages never written cost
-    // nothing.
-    tokens.reserve(code.size());
+    // nothing. Tokens go in through a pointer of its own, which stays in a register.
+    tokens.m_tokens.reset(new Token[code.size()]);
+    Token* out = tokens.m_tokens.get();
     std::uint32_t line = 1;
     const char* const end = code.data() + code.size();
     // Reading one byte past the end finds the string's closing '\0', which ends every run.
@@ -176,8 +177,9 @@ std::vector<Token> Tokenize(const std::string& code) {
                 ++at;
                 break;
         }
-        tokens.push_back({start, static_cast<std::uint32_t>(at - start), startLine});
+        *out++ = {start, static_cast<std::uint32_t>(at - start), startLine};
     }
+    tokens.m_size = static_cast<std::size_t>(out - tokens.m_tokens.get());
     return tokens;
 }
 

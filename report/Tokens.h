@@ -2,10 +2,12 @@
 // with its line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "report/WordBytes.h"
 
@@ -14,11 +16,12 @@ namespace report {
 enum class TokenKind : std::uint8_t { kWord, kNumber, kLiteral, kPunctuation };
 
 // Sixteen bytes: the token list of a large file is written once and read often, and every
-// page of it is a fault to take.
+// page of it is a fault to take. Left uninitialised when made, so that room made for
+// tokens costs no page until a token is written there.
 struct Token {
-    const char* start = nullptr;  // in the code given to Tokenize
-    std::uint32_t size = 0;
-    std::uint32_t line = 0;
+    const char* start;  // in the code given to Tokenize
+    std::uint32_t size;
+    std::uint32_t line;
 
     std::string_view Text() const { return {start, size}; }
     bool Is(std::string_view what) const { return Text() == what; }
@@ -42,7 +45,23 @@ private:
 std::uint32_t ColumnOf(std::string_view code, const Token& token);
 
 // `::`, `->`, `&&`, `||` and `...` are one token; any other punctuation is one per byte.
+// The tokens of a text, in room made once for the most that it can hold.
+class CTokenList {
+public:
+    std::span<const Token> All() const { return {m_tokens.get(), m_size}; }
+    std::size_t Size() const { return m_size; }
+    const Token& operator[](std::size_t at) const { return m_tokens[at]; }
+    const Token* begin() const { return m_tokens.get(); }
+    const Token* end() const { return m_tokens.get() + m_size; }
+
+private:
+    friend CTokenList Tokenize(const std::string& code);
+
+    std::unique_ptr<Token[]> m_tokens;
+    std::size_t m_size = 0;
+};
+
 // A string, as its closing '\0' ends a word at the end without a look at the size.
-std::vector<Token> Tokenize(const std::string& code);
+CTokenList Tokenize(const std::string& code);
 
 }  // namespace report

@@ -193,12 +193,15 @@ private:
         if (close == kNone) {
             return kNone;
         }
-        function.name = m_prefix;
-        function.name += reading.name.starts_with("::") ? reading.name.substr(2) : reading.name;
-        const Token& name = m_tokens[statement + reading.nameToken];
+        const std::string_view name =
+            std::string_view(reading.name).substr(reading.name.starts_with("::") ? 2 : 0);
+        // Made at its whole size at once, instead of grown by the name after the prefix.
+        function.name.reserve(m_prefix.size() + name.size());
+        function.name.append(m_prefix).append(name);
+        const Token& nameToken = m_tokens[statement + reading.nameToken];
         function.start = m_tokens[statement + reading.startToken].line;
-        function.line = name.line;
-        function.column = ColumnOf(m_source.code, name);
+        function.line = nameToken.line;
+        function.column = ColumnOf(m_source.code, nameToken);
         function.end = m_tokens[close].line;
         function.figures[Index(Metric::kCcn)] = ccn;
         function.figures[Index(Metric::kParams)] = reading.params;

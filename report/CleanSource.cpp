@@ -260,7 +260,8 @@ private:
         }
     }
 
-    void Comment(std::size_t from, std::size_t to) {
+    // `oneLine`: the comment holds no line end, so there are none to look for.
+    void Comment(std::size_t from, std::size_t to, bool oneLine) {
         const std::uint32_t firstLine = m_line;
         std::size_t markerAt = 0;
         const std::string_view text = m_text.substr(from, to - from);
@@ -270,20 +271,24 @@ private:
                 static_cast<std::uint32_t>(std::count(before.begin(), before.end(), '\n'));
             m_out.ignores.push_back({firstLine + lines, metrics});
         }
-        SkipLines(from, to);
+        if (!oneLine) {
+            SkipLines(from, to);
+        }
     }
 
     void LineComment() {
         // A backslash at the end carries the comment on to the next line.
         std::size_t end = m_text.find('\n', m_at + 2);
+        bool oneLine = true;
         while (end != std::string_view::npos && end > m_at + 2 &&
                (m_text[end - 1] == '\\' || (m_text[end - 1] == '\r' && m_text[end - 2] == '\\'))) {
             end = m_text.find('\n', end + 1);
+            oneLine = false;
         }
         if (end == std::string_view::npos) {
             end = m_text.size();
         }
-        Comment(m_at, end);
+        Comment(m_at, end, oneLine);
         m_at = end;
     }
 
@@ -294,7 +299,7 @@ private:
                 "a comment that never ends (opened on line " + std::to_string(m_line) + ")";
             return;
         }
-        Comment(m_at, close + 2);
+        Comment(m_at, close + 2, false);
         m_at = close + 2;
     }
 

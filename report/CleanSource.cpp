@@ -114,7 +114,7 @@ public:
     CCleaner(std::string_view text, BranchChoice choice) : m_text(text), m_choice(choice) {
         m_out.code.assign(text.size(), ' ');
         // Grown line by line: counting the lines first would read the whole text once more.
-        m_out.hasCode.push_back(false);
+        m_out.hasCode.push_back(0);
     }
 
     CleanedSource Run() {
@@ -233,12 +233,12 @@ private:
 
     void NewLine() {
         ++m_line;
-        m_out.hasCode.push_back(false);
+        m_out.hasCode.push_back(0);
     }
 
     void MarkCode() {
         if (m_line != m_markedLine) {
-            m_out.hasCode[m_line - 1] = true;
+            m_out.hasCode[m_line - 1] = 1;
             m_markedLine = m_line;
         }
     }
@@ -336,7 +336,7 @@ private:
         const std::uint32_t firstLine = m_line;
         SkipLines(m_at, last);
         for (std::uint32_t line = firstLine; line <= m_line; ++line) {
-            m_out.hasCode[line - 1] = true;
+            m_out.hasCode[line - 1] = 1;
         }
         m_at = last + 1;
     }
@@ -356,7 +356,7 @@ private:
         const std::uint32_t firstLine = m_line;
         SkipLines(m_at, end);
         for (std::uint32_t line = firstLine; line <= m_line; ++line) {
-            m_out.hasCode[line - 1] = true;
+            m_out.hasCode[line - 1] = 1;
         }
         if (end < m_text.size() && m_text[end] == quote) {
             Emit(m_at);

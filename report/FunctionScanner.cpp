@@ -208,7 +208,7 @@ private:
         function.figures[Index(Metric::kDepth)] = deepest;
         function.figures[Index(Metric::kNloc)] =
             static_cast<std::int64_t>(std::count(m_source.hasCode.begin() + function.start - 1,
-                                                 m_source.hasCode.begin() + function.end, true));
+                                                 m_source.hasCode.begin() + function.end, 1));
         m_result.functions.push_back(std::move(function));
         return close + 1;
     }

@@ -214,7 +214,7 @@ TEST(TokenizeTest, CountsTheLinesOfBlankRuns) {
 TEST(CleanSourceTest, MarksEveryLineOfTextThatCannotBeScanned) {
     const report::CleanedSource cleaned = report::CleanSource("a;\n/* open\n\n");
     EXPECT_FALSE(cleaned.problem.empty());
-    EXPECT_EQ(cleaned.hasCode, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(cleaned.hasCode, (std::vector<std::uint8_t>{1, 0, 0, 0}));
 }
 
 }  // namespace

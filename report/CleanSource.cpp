@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <climits>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -74,25 +72,16 @@ bool IsSpecial(char c) {
     return c == '\\' || c == '\n' || c == '/' || c == '"' || c == '\'' || c == '#';
 }
 
-// The index of the first byte of `hits`, as it lay in memory, that is not zero.
-std::size_t FirstSetByte(std::uint64_t hits) {
-    const int bits = std::endian::native == std::endian::little ? std::countr_zero(hits)
-                                                                : std::countl_zero(hits);
-    return static_cast<std::size_t>(bits) / CHAR_BIT;
-}
-
 // The first byte from `at` on that starts a comment, literal, directive, continuation or
 // line end, or the size of the text: everything before it is copied as it stands.
 std::size_t NextSpecial(std::string_view text, std::size_t at) {
     for (; at + sizeof(ByteBlock) <= text.size(); at += sizeof(ByteBlock)) {
         const ByteBlock bytes = LoadBlock(text.data() + at);
-        const auto halves =
-            Halves((bytes == Splat('\\')) | (bytes == Splat('\n')) | (bytes == Splat('/')) |
-                   (bytes == Splat('"')) | (bytes == Splat('\'')) | (bytes == Splat('#')));
-        for (std::size_t half = 0; half < halves.size(); ++half) {
-            if (halves[half] != 0) {
-                return at + half * sizeof(std::uint64_t) + FirstSetByte(halves[half]);
-            }
+        const ByteBlock hits = (bytes == Splat('\\')) | (bytes == Splat('\n')) |
+                               (bytes == Splat('/')) | (bytes == Splat('"')) |
+                               (bytes == Splat('\'')) | (bytes == Splat('#'));
+        if (const std::size_t first = FirstSetByte(hits); first < sizeof(ByteBlock)) {
+            return at + first;
         }
     }
     while (at < text.size() && !IsSpecial(text[at])) {

@@ -107,6 +107,22 @@ const char* PastBlanks(const char* at, const char* end, std::uint32_t& line) {
     }
 }
 
+// Past the word bytes from `at`, a block at a time while a whole block is left: a loop by
+// byte would be mispredicted at the end of each word.
+const char* PastWord(const char* at, const char* end) {
+    for (; end - at >= static_cast<std::ptrdiff_t>(sizeof(ByteBlock)); at += sizeof(ByteBlock)) {
+        if (const std::size_t first = FirstSetByte(~WordBytesOf(LoadBlock(at)));
+            first < sizeof(ByteBlock)) {
+            return at + first;
+        }
+    }
+    // The string's closing '\0' is no word byte.
+    while (IsWordChar(*at)) {
+        ++at;
+    }
+    return at;
+}
+
 // The length of the punctuation at `at`: `::`, `->`, `&&`, `||` and `...` are one token.
 std::size_t PunctuationLength(const char* at) {
     switch (at[0]) {
@@ -145,9 +161,7 @@ CTokenList Tokenize(const std::string& code) {
                 at = PastBlanks(at, end, line);
                 continue;
             case ByteClass::kWord:
-                do {
-                    ++at;
-                } while (IsWordChar(*at));
+                at = PastWord(at + 1, end);
                 break;
             case ByteClass::kDigit:
                 at += NumberLength(code, static_cast<std::size_t>(at - code.data()));

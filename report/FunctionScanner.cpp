@@ -1,7 +1,9 @@
 #include "report/FunctionScanner.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
+#include <string_view>
 
 #include "report/CleanSource.h"
 #include "report/StatementReading.h"
@@ -17,6 +19,27 @@ struct Scope {
     std::uint32_t openLine = 0;
     std::size_t outerPrefix = 0;  // the length of the scope prefix outside it
 };
+
+// The sizes of token that a function's body looks at: braces and the words and operators
+// of CountsForCcn.
+constexpr std::size_t kLongestLookedAt = 5;
+
+// By size and first byte, whether a token of a function's body may be a brace or count for
+// ccn: one look that is mostly false, in place of branches on the size of each token.
+constexpr auto kMayMatter = [] {
+    std::array<std::array<bool, 256>, kLongestLookedAt + 2> table{};
+    for (const std::string_view word :
+         {"{", "}", "?", "if", "&&", "||", "for", "case", "while", "catch"}) {
+        table[word.size()][static_cast<unsigned char>(word[0])] = true;
+    }
+    return table;
+}();
+
+bool MayMatter(const Token& token) {
+    // Every longer size shares the last row, which is all false.
+    const std::size_t size = std::min<std::size_t>(token.size, kLongestLookedAt + 1);
+    return kMayMatter[size][static_cast<unsigned char>(token.start[0])];
+}
 
 // The words and operators that add a way through a function. By size first: most tokens
 // are of no size that counts.
@@ -178,6 +201,9 @@ private:
         std::size_t close = kNone;
         for (std::size_t at = open + 1; at < m_tokens.Size(); ++at) {
             const Token& token = m_tokens[at];
+            if (!MayMatter(token)) {
+                continue;
+            }
             if (token.Is("{")) {
                 deepest = std::max(deepest, ++depth);
             } else if (token.Is("}")) {

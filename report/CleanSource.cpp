@@ -240,10 +240,12 @@ private:
 
     bool Active() const { return m_conditionals.empty() || m_conditionals.back().active; }
 
-    // Counts the line ends in [from, to), keeping them in the code.
+    // Counts the line ends in [from, to), keeping them in the code. The search stops at
+    // `to`, as the line end after a literal may lie far beyond it.
     void SkipLines(std::size_t from, std::size_t to) {
-        for (std::size_t end = m_text.find('\n', from); end < to;
-             end = m_text.find('\n', end + 1)) {
+        const std::string_view span = m_text.substr(0, to);
+        for (std::size_t end = span.find('\n', from); end != std::string_view::npos;
+             end = span.find('\n', end + 1)) {
             m_out.code[end] = '\n';
             NewLine();
         }

@@ -90,6 +90,23 @@ std::size_t NextSpecial(std::string_view text, std::size_t at) {
     return at;
 }
 
+// The first byte from `at` that is `quote`, a backslash or a line end, or the size of the
+// text: what ends, escapes or cuts short a literal's contents.
+std::size_t NextInLiteral(std::string_view text, std::size_t at, char quote) {
+    for (; at + sizeof(ByteBlock) <= text.size(); at += sizeof(ByteBlock)) {
+        const ByteBlock bytes = LoadBlock(text.data() + at);
+        const ByteBlock hits =
+            (bytes == Splat(quote)) | (bytes == Splat('\\')) | (bytes == Splat('\n'));
+        if (const std::size_t first = FirstSetByte(hits); first < sizeof(ByteBlock)) {
+            return at + first;
+        }
+    }
+    while (at < text.size() && text[at] != quote && text[at] != '\\' && text[at] != '\n') {
+        ++at;
+    }
+    return at;
+}
+
 // One #if group: whether its current branch is kept, and whether one of its branches was.
 struct Conditional {
     bool active = true;
@@ -336,13 +353,15 @@ private:
     // a compiler would reject it anyway; its quote is then not kept, so quotes in the code
     // always pair.
     void Literal(char quote) {
-        std::size_t end = m_at + 1;
-        while (end < m_text.size() && m_text[end] != quote && m_text[end] != '\n') {
-            if (m_text[end] == '\\' && end + 1 < m_text.size()) {
+        std::size_t end = NextInLiteral(m_text, m_at + 1, quote);
+        while (end < m_text.size() && m_text[end] == '\\') {
+            // An escape, or a continuation of the literal on the next line.
+            if (end + 1 < m_text.size()) {
                 end += 1 + (ContinuationAt(end + 1) > 0 ? ContinuationAt(end + 1) : 1);
             } else {
                 ++end;
             }
+            end = NextInLiteral(m_text, end, quote);
         }
         const std::uint32_t firstLine = m_line;
         SkipLines(m_at, end);

@@ -192,6 +192,12 @@ CTokenList Tokenize(const std::string& code) {
                 break;
         }
         *out++ = {start, static_cast<std::uint32_t>(at - start), startLine};
+        // The one space that most often stands between two tokens is passed here, without a
+        // dispatch of its own. The string's closing '\0' is no space.
+        if (*at == ' ' && ClassOf(at[1]) != ByteClass::kBlank &&
+            ClassOf(at[1]) != ByteClass::kLineEnd) {
+            ++at;
+        }
     }
     tokens.m_size = static_cast<std::size_t>(out - tokens.m_tokens.get());
     return tokens;

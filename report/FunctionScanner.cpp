@@ -63,23 +63,26 @@ bool CountsForCcn(const Token& token) {
 class CScanner {
 public:
     CScanner(std::string_view text, BranchChoice choice)
-        : m_text(text), m_choice(choice), m_source(CleanSource(text, choice)) {}
+        : m_text(text),
+          m_choice(choice),
+          m_source(CleanSource(text, choice)),
+          m_tokens(m_source.code) {}
 
     ScanResult Run() {
         if (!m_source.problem.empty()) {
             return Fail(m_source.problem);
         }
-        m_tokens = Tokenize(m_source.code);
-        const std::span<const Token> tokens = m_tokens.All();
+        // Tokens are cut as the scan reaches them, so that a function's body can be passed
+        // without keeping its tokens.
         std::size_t statement = 0;
         std::size_t at = 0;
-        while (at < tokens.size()) {
-            const Token& token = tokens[at];
+        while (At(at)) {
+            const Token& token = m_tokens[at];
             NoteBranchesBefore(token.line);
             if (token.Is("(") || token.Is("[")) {
                 at = SkipGroup(at);
             } else if (token.Is(";")) {
-                if (!GoesOnAfterSemicolon(tokens.subspan(statement, at - statement))) {
+                if (!GoesOnAfterSemicolon(m_tokens.All().subspan(statement, at - statement))) {
                     statement = at + 1;
                 }
                 ++at;
@@ -123,13 +126,16 @@ private:
         return std::move(m_result);
     }
 
+    // Whether there is a token at `at`, cutting it when the scan first reaches it.
+    bool At(std::size_t at) { return at < m_tokens.Size() || m_tokens.CutNext(); }
+
     // Past a parenthesised group at namespace level, braces inside included (`Base({})`,
     // `decltype(T{})`). A `;` outside those braces, or a `}` that closes none of them, ends it
     // there, so that a stray `(` cannot swallow the rest of the file.
-    std::size_t SkipGroup(std::size_t open) const {
+    std::size_t SkipGroup(std::size_t open) {
         std::size_t depth = 0;
         std::size_t braces = 0;
-        for (std::size_t at = open; at < m_tokens.Size(); ++at) {
+        for (std::size_t at = open; At(at); ++at) {
             const std::string_view text = m_tokens[at].Text();
             if (text == "(" || text == "[") {
                 ++depth;
@@ -149,9 +155,9 @@ private:
     }
 
     // The `}` matching the `{` at `open`, or kNone.
-    std::size_t CloseOf(std::size_t open) const {
+    std::size_t CloseOf(std::size_t open) {
         std::size_t depth = 0;
-        for (std::size_t at = open; at < m_tokens.Size(); ++at) {
+        for (std::size_t at = open; At(at); ++at) {
             if (m_tokens[at].Is("{")) {
                 ++depth;
             } else if (m_tokens[at].Is("}") && --depth == 0) {
@@ -198,26 +204,39 @@ private:
         std::int64_t ccn = 1;
         std::int64_t depth = 0;
         std::int64_t deepest = 0;
-        std::size_t close = kNone;
-        for (std::size_t at = open + 1; at < m_tokens.Size(); ++at) {
-            const Token& token = m_tokens[at];
+        // Whether `token` is the body's closing brace.
+        const auto closes = [&](const Token& token) {
             if (!MayMatter(token)) {
-                continue;
+                return false;
             }
             if (token.Is("{")) {
                 deepest = std::max(deepest, ++depth);
             } else if (token.Is("}")) {
                 if (depth == 0) {
-                    close = at;
-                    break;
+                    return true;
                 }
                 --depth;
             } else if (CountsForCcn(token)) {
                 ++ccn;
             }
+            return false;
+        };
+        // Tokens already cut past the brace first, then the rest of the body cut unkept;
+        // only its closing brace is kept.
+        std::size_t close = open + 1;
+        while (close < m_tokens.Size() && !closes(m_tokens[close])) {
+            ++close;
         }
-        if (close == kNone) {
-            return kNone;
+        if (close == m_tokens.Size()) {
+            Token token{};
+            bool found = false;
+            while (!found && m_tokens.CutUnkept(token)) {
+                found = closes(token);
+            }
+            if (!found) {
+                return kNone;
+            }
+            m_tokens.Keep(token);
         }
         const std::string_view name =
             std::string_view(reading.name).substr(reading.name.starts_with("::") ? 2 : 0);

@@ -44,10 +44,23 @@ private:
 // The column of `token` in `code`, the text it was cut from: 1-based, in bytes.
 std::uint32_t ColumnOf(std::string_view code, const Token& token);
 
-// `::`, `->`, `&&`, `||` and `...` are one token; any other punctuation is one per byte.
-// The tokens of a text, in room made once for the most that it can hold.
+// The tokens of cleaned code, cut as a scan asks for them into room made once for the most
+// that the code can hold. `::`, `->`, `&&`, `||` and `...` are one token; any other
+// punctuation is one per byte.
 class CTokenList {
 public:
+    // A string, as its closing '\0' ends a word at the end without a look at the size. The
+    // code must outlive the list.
+    explicit CTokenList(const std::string& code);
+
+    // Cuts the next token and keeps it at the end of the list; false at the end of the code.
+    bool CutNext();
+    // Cuts the next token without keeping it: a function's body is looked at once, token
+    // by token, and keeping its tokens would only touch more pages.
+    bool CutUnkept(Token& token);
+    // Keeps a token that CutUnkept gave, the last that it gave.
+    void Keep(const Token& token) { m_tokens[m_size++] = token; }
+
     std::span<const Token> All() const { return {m_tokens.get(), m_size}; }
     std::size_t Size() const { return m_size; }
     const Token& operator[](std::size_t at) const { return m_tokens[at]; }
@@ -55,13 +68,14 @@ public:
     const Token* end() const { return m_tokens.get() + m_size; }
 
 private:
-    friend CTokenList Tokenize(const std::string& code);
-
+    const char* m_at;
+    const char* m_end;
+    std::uint32_t m_line = 1;
     std::unique_ptr<Token[]> m_tokens;
     std::size_t m_size = 0;
 };
 
-// A string, as its closing '\0' ends a word at the end without a look at the size.
+// Every token of `code` at once.
 CTokenList Tokenize(const std::string& code);
 
 }  // namespace report

@@ -186,7 +186,7 @@ private:
                 }
                 return open + 1;
             case BraceKind::kFunction:
-                return Function(reading, statement, open);
+                return Function(reading, statement);
             case BraceKind::kMemberInitializer:
             case BraceKind::kOther: {
                 // An initialiser's statement goes on to its `;`; after a block of another
@@ -199,7 +199,8 @@ private:
         return kNone;
     }
 
-    std::size_t Function(const StatementReading& reading, std::size_t statement, std::size_t open) {
+    // Past the body of the function whose `{` is the last token cut.
+    std::size_t Function(const StatementReading& reading, std::size_t statement) {
         FoundFunction function;
         std::int64_t ccn = 1;
         std::int64_t depth = 0;
@@ -221,23 +222,18 @@ private:
             }
             return false;
         };
-        // Tokens already cut past the brace first, then the rest of the body cut unkept;
-        // only its closing brace is kept.
-        std::size_t close = open + 1;
-        while (close < m_tokens.Size() && !closes(m_tokens[close])) {
-            ++close;
+        // The scan cuts tokens as it reaches them, so the brace is the last one cut: the body
+        // is cut unkept, and only its closing brace kept.
+        Token token{};
+        bool found = false;
+        while (!found && m_tokens.CutUnkept(token)) {
+            found = closes(token);
         }
-        if (close == m_tokens.Size()) {
-            Token token{};
-            bool found = false;
-            while (!found && m_tokens.CutUnkept(token)) {
-                found = closes(token);
-            }
-            if (!found) {
-                return kNone;
-            }
-            m_tokens.Keep(token);
+        if (!found) {
+            return kNone;
         }
+        m_tokens.Keep(token);
+        const std::size_t close = m_tokens.Size() - 1;
         const std::string_view name =
             std::string_view(reading.name).substr(reading.name.starts_with("::") ? 2 : 0);
         // Made at its whole size at once, instead of grown by the name after the prefix.

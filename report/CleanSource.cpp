@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <climits>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -74,28 +72,36 @@ bool IsSpecial(char c) {
     return c == '\\' || c == '\n' || c == '/' || c == '"' || c == '\'' || c == '#';
 }
 
-// The index of the first byte of `hits`, as it lay in memory, that is not zero.
-std::size_t FirstSetByte(std::uint64_t hits) {
-    const int bits = std::endian::native == std::endian::little ? std::countr_zero(hits)
-                                                                : std::countl_zero(hits);
-    return static_cast<std::size_t>(bits) / CHAR_BIT;
-}
-
 // The first byte from `at` on that starts a comment, literal, directive, continuation or
 // line end, or the size of the text: everything before it is copied as it stands.
 std::size_t NextSpecial(std::string_view text, std::size_t at) {
     for (; at + sizeof(ByteBlock) <= text.size(); at += sizeof(ByteBlock)) {
         const ByteBlock bytes = LoadBlock(text.data() + at);
-        const auto halves =
-            Halves((bytes == Splat('\\')) | (bytes == Splat('\n')) | (bytes == Splat('/')) |
-                   (bytes == Splat('"')) | (bytes == Splat('\'')) | (bytes == Splat('#')));
-        for (std::size_t half = 0; half < halves.size(); ++half) {
-            if (halves[half] != 0) {
-                return at + half * sizeof(std::uint64_t) + FirstSetByte(halves[half]);
-            }
+        const ByteBlock hits = (bytes == Splat('\\')) | (bytes == Splat('\n')) |
+                               (bytes == Splat('/')) | (bytes == Splat('"')) |
+                               (bytes == Splat('\'')) | (bytes == Splat('#'));
+        if (const std::size_t first = FirstSetByte(hits); first < sizeof(ByteBlock)) {
+            return at + first;
         }
     }
     while (at < text.size() && !IsSpecial(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
+// The first byte from `at` that is `quote`, a backslash or a line end, or the size of the
+// text: what ends, escapes or cuts short a literal's contents.
+std::size_t NextInLiteral(std::string_view text, std::size_t at, char quote) {
+    for (; at + sizeof(ByteBlock) <= text.size(); at += sizeof(ByteBlock)) {
+        const ByteBlock bytes = LoadBlock(text.data() + at);
+        const ByteBlock hits =
+            (bytes == Splat(quote)) | (bytes == Splat('\\')) | (bytes == Splat('\n'));
+        if (const std::size_t first = FirstSetByte(hits); first < sizeof(ByteBlock)) {
+            return at + first;
+        }
+    }
+    while (at < text.size() && text[at] != quote && text[at] != '\\' && text[at] != '\n') {
         ++at;
     }
     return at;
@@ -114,7 +120,7 @@ public:
     CCleaner(std::string_view text, BranchChoice choice) : m_text(text), m_choice(choice) {
         m_out.code.assign(text.size(), ' ');
         // Grown line by line: counting the lines first would read the whole text once more.
-        m_out.hasCode.push_back(false);
+        m_out.hasCode.push_back(0);
     }
 
     CleanedSource Run() {
@@ -233,12 +239,12 @@ private:
 
     void NewLine() {
         ++m_line;
-        m_out.hasCode.push_back(false);
+        m_out.hasCode.push_back(0);
     }
 
     void MarkCode() {
         if (m_line != m_markedLine) {
-            m_out.hasCode[m_line - 1] = true;
+            m_out.hasCode[m_line - 1] = 1;
             m_markedLine = m_line;
         }
     }
@@ -251,16 +257,19 @@ private:
 
     bool Active() const { return m_conditionals.empty() || m_conditionals.back().active; }
 
-    // Counts the line ends in [from, to), keeping them in the code.
+    // Counts the line ends in [from, to), keeping them in the code. The search stops at
+    // `to`, as the line end after a literal may lie far beyond it.
     void SkipLines(std::size_t from, std::size_t to) {
-        for (std::size_t end = m_text.find('\n', from); end < to;
-             end = m_text.find('\n', end + 1)) {
+        const std::string_view span = m_text.substr(0, to);
+        for (std::size_t end = span.find('\n', from); end != std::string_view::npos;
+             end = span.find('\n', end + 1)) {
             m_out.code[end] = '\n';
             NewLine();
         }
     }
 
-    void Comment(std::size_t from, std::size_t to) {
+    // `oneLine`: the comment holds no line end, so there are none to look for.
+    void Comment(std::size_t from, std::size_t to, bool oneLine) {
         const std::uint32_t firstLine = m_line;
         std::size_t markerAt = 0;
         const std::string_view text = m_text.substr(from, to - from);
@@ -270,20 +279,24 @@ private:
                 static_cast<std::uint32_t>(std::count(before.begin(), before.end(), '\n'));
             m_out.ignores.push_back({firstLine + lines, metrics});
         }
-        SkipLines(from, to);
+        if (!oneLine) {
+            SkipLines(from, to);
+        }
     }
 
     void LineComment() {
         // A backslash at the end carries the comment on to the next line.
         std::size_t end = m_text.find('\n', m_at + 2);
+        bool oneLine = true;
         while (end != std::string_view::npos && end > m_at + 2 &&
                (m_text[end - 1] == '\\' || (m_text[end - 1] == '\r' && m_text[end - 2] == '\\'))) {
             end = m_text.find('\n', end + 1);
+            oneLine = false;
         }
         if (end == std::string_view::npos) {
             end = m_text.size();
         }
-        Comment(m_at, end);
+        Comment(m_at, end, oneLine);
         m_at = end;
     }
 
@@ -294,7 +307,7 @@ private:
                 "a comment that never ends (opened on line " + std::to_string(m_line) + ")";
             return;
         }
-        Comment(m_at, close + 2);
+        Comment(m_at, close + 2, false);
         m_at = close + 2;
     }
 
@@ -331,7 +344,7 @@ private:
         const std::uint32_t firstLine = m_line;
         SkipLines(m_at, last);
         for (std::uint32_t line = firstLine; line <= m_line; ++line) {
-            m_out.hasCode[line - 1] = true;
+            m_out.hasCode[line - 1] = 1;
         }
         m_at = last + 1;
     }
@@ -340,18 +353,20 @@ private:
     // a compiler would reject it anyway; its quote is then not kept, so quotes in the code
     // always pair.
     void Literal(char quote) {
-        std::size_t end = m_at + 1;
-        while (end < m_text.size() && m_text[end] != quote && m_text[end] != '\n') {
-            if (m_text[end] == '\\' && end + 1 < m_text.size()) {
+        std::size_t end = NextInLiteral(m_text, m_at + 1, quote);
+        while (end < m_text.size() && m_text[end] == '\\') {
+            // An escape, or a continuation of the literal on the next line.
+            if (end + 1 < m_text.size()) {
                 end += 1 + (ContinuationAt(end + 1) > 0 ? ContinuationAt(end + 1) : 1);
             } else {
                 ++end;
             }
+            end = NextInLiteral(m_text, end, quote);
         }
         const std::uint32_t firstLine = m_line;
         SkipLines(m_at, end);
         for (std::uint32_t line = firstLine; line <= m_line; ++line) {
-            m_out.hasCode[line - 1] = true;
+            m_out.hasCode[line - 1] = 1;
         }
         if (end < m_text.size() && m_text[end] == quote) {
             Emit(m_at);

@@ -34,8 +34,9 @@ struct DroppedBranch {
 
 struct CleanedSource {
     std::string code;  // as long as the text; what is not code is blanked
-    // Per line (index 0 is line 1): whether it holds anything but blanks and comments.
-    std::vector<bool> hasCode;
+    // Per line (index 0 is line 1): 1 when it holds anything but blanks and comments, else
+    // 0. A byte a line, which is cheaper to add and to count than a bit.
+    std::vector<std::uint8_t> hasCode;
     std::vector<IgnoreMark> ignores;
     std::vector<DroppedBranch> dropped;  // in the order of the text; none holds another
     std::string

@@ -1,7 +1,9 @@
 #include "report/FunctionScanner.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
+#include <string_view>
 
 #include "report/CleanSource.h"
 #include "report/StatementReading.h"
@@ -17,6 +19,27 @@ struct Scope {
     std::uint32_t openLine = 0;
     std::size_t outerPrefix = 0;  // the length of the scope prefix outside it
 };
+
+// The sizes of token that a function's body looks at: braces and the words and operators
+// of CountsForCcn.
+constexpr std::size_t kLongestLookedAt = 5;
+
+// By size and first byte, whether a token of a function's body may be a brace or count for
+// ccn: one look that is mostly false, in place of branches on the size of each token.
+constexpr auto kMayMatter = [] {
+    std::array<std::array<bool, 256>, kLongestLookedAt + 2> table{};
+    for (const std::string_view word :
+         {"{", "}", "?", "if", "&&", "||", "for", "case", "while", "catch"}) {
+        table[word.size()][static_cast<unsigned char>(word[0])] = true;
+    }
+    return table;
+}();
+
+bool MayMatter(const Token& token) {
+    // Every longer size shares the last row, which is all false.
+    const std::size_t size = std::min<std::size_t>(token.size, kLongestLookedAt + 1);
+    return kMayMatter[size][static_cast<unsigned char>(token.start[0])];
+}
 
 // The words and operators that add a way through a function. By size first: most tokens
 // are of no size that counts.
@@ -40,23 +63,26 @@ bool CountsForCcn(const Token& token) {
 class CScanner {
 public:
     CScanner(std::string_view text, BranchChoice choice)
-        : m_text(text), m_choice(choice), m_source(CleanSource(text, choice)) {}
+        : m_text(text),
+          m_choice(choice),
+          m_source(CleanSource(text, choice)),
+          m_tokens(m_source.code) {}
 
     ScanResult Run() {
         if (!m_source.problem.empty()) {
             return Fail(m_source.problem);
         }
-        m_tokens = Tokenize(m_source.code);
-        const std::span<const Token> tokens(m_tokens);
+        // Tokens are cut as the scan reaches them, so that a function's body can be passed
+        // without keeping its tokens.
         std::size_t statement = 0;
         std::size_t at = 0;
-        while (at < tokens.size()) {
-            const Token& token = tokens[at];
+        while (At(at)) {
+            const Token& token = m_tokens[at];
             NoteBranchesBefore(token.line);
             if (token.Is("(") || token.Is("[")) {
                 at = SkipGroup(at);
             } else if (token.Is(";")) {
-                if (!GoesOnAfterSemicolon(tokens.subspan(statement, at - statement))) {
+                if (!GoesOnAfterSemicolon(m_tokens.All().subspan(statement, at - statement))) {
                     statement = at + 1;
                 }
                 ++at;
@@ -100,13 +126,16 @@ private:
         return std::move(m_result);
     }
 
+    // Whether there is a token at `at`, cutting it when the scan first reaches it.
+    bool At(std::size_t at) { return at < m_tokens.Size() || m_tokens.CutNext(); }
+
     // Past a parenthesised group at namespace level, braces inside included (`Base({})`,
     // `decltype(T{})`). A `;` outside those braces, or a `}` that closes none of them, ends it
     // there, so that a stray `(` cannot swallow the rest of the file.
-    std::size_t SkipGroup(std::size_t open) const {
+    std::size_t SkipGroup(std::size_t open) {
         std::size_t depth = 0;
         std::size_t braces = 0;
-        for (std::size_t at = open; at < m_tokens.size(); ++at) {
+        for (std::size_t at = open; At(at); ++at) {
             const std::string_view text = m_tokens[at].Text();
             if (text == "(" || text == "[") {
                 ++depth;
@@ -122,13 +151,13 @@ private:
                 return at;
             }
         }
-        return m_tokens.size();
+        return m_tokens.Size();
     }
 
     // The `}` matching the `{` at `open`, or kNone.
-    std::size_t CloseOf(std::size_t open) const {
+    std::size_t CloseOf(std::size_t open) {
         std::size_t depth = 0;
-        for (std::size_t at = open; at < m_tokens.size(); ++at) {
+        for (std::size_t at = open; At(at); ++at) {
             if (m_tokens[at].Is("{")) {
                 ++depth;
             } else if (m_tokens[at].Is("}") && --depth == 0) {
@@ -142,7 +171,7 @@ private:
     // at, or kNone when the brace is never closed. Sets m_keepStatement when the
     // statement goes on after it.
     std::size_t OpenBrace(std::size_t statement, std::size_t open) {
-        const std::span<const Token> tokens(m_tokens);
+        const std::span<const Token> tokens = m_tokens.All();
         const StatementReading reading = ReadStatement(tokens.subspan(statement, open - statement));
         m_keepStatement = false;
         switch (reading.kind) {
@@ -157,7 +186,7 @@ private:
                 }
                 return open + 1;
             case BraceKind::kFunction:
-                return Function(reading, statement, open);
+                return Function(reading, statement);
             case BraceKind::kMemberInitializer:
             case BraceKind::kOther: {
                 // An initialiser's statement goes on to its `;`; after a block of another
@@ -170,42 +199,57 @@ private:
         return kNone;
     }
 
-    std::size_t Function(const StatementReading& reading, std::size_t statement, std::size_t open) {
+    // Past the body of the function whose `{` is the last token cut.
+    std::size_t Function(const StatementReading& reading, std::size_t statement) {
         FoundFunction function;
         std::int64_t ccn = 1;
         std::int64_t depth = 0;
         std::int64_t deepest = 0;
-        std::size_t close = kNone;
-        for (std::size_t at = open + 1; at < m_tokens.size(); ++at) {
-            const Token& token = m_tokens[at];
+        // Whether `token` is the body's closing brace.
+        const auto closes = [&](const Token& token) {
+            if (!MayMatter(token)) {
+                return false;
+            }
             if (token.Is("{")) {
                 deepest = std::max(deepest, ++depth);
             } else if (token.Is("}")) {
                 if (depth == 0) {
-                    close = at;
-                    break;
+                    return true;
                 }
                 --depth;
             } else if (CountsForCcn(token)) {
                 ++ccn;
             }
+            return false;
+        };
+        // The scan cuts tokens as it reaches them, so the brace is the last one cut: the body
+        // is cut unkept, and only its closing brace kept.
+        Token token{};
+        bool found = false;
+        while (!found && m_tokens.CutUnkept(token)) {
+            found = closes(token);
         }
-        if (close == kNone) {
+        if (!found) {
             return kNone;
         }
-        function.name = m_prefix;
-        function.name += reading.name.starts_with("::") ? reading.name.substr(2) : reading.name;
-        const Token& name = m_tokens[statement + reading.nameToken];
+        m_tokens.Keep(token);
+        const std::size_t close = m_tokens.Size() - 1;
+        const std::string_view name =
+            std::string_view(reading.name).substr(reading.name.starts_with("::") ? 2 : 0);
+        // Made at its whole size at once, instead of grown by the name after the prefix.
+        function.name.reserve(m_prefix.size() + name.size());
+        function.name.append(m_prefix).append(name);
+        const Token& nameToken = m_tokens[statement + reading.nameToken];
         function.start = m_tokens[statement + reading.startToken].line;
-        function.line = name.line;
-        function.column = ColumnOf(m_source.code, name);
+        function.line = nameToken.line;
+        function.column = ColumnOf(m_source.code, nameToken);
         function.end = m_tokens[close].line;
         function.figures[Index(Metric::kCcn)] = ccn;
         function.figures[Index(Metric::kParams)] = reading.params;
         function.figures[Index(Metric::kDepth)] = deepest;
         function.figures[Index(Metric::kNloc)] =
             static_cast<std::int64_t>(std::count(m_source.hasCode.begin() + function.start - 1,
-                                                 m_source.hasCode.begin() + function.end, true));
+                                                 m_source.hasCode.begin() + function.end, 1));
         m_result.functions.push_back(std::move(function));
         return close + 1;
     }
@@ -282,7 +326,7 @@ private:
     BranchChoice m_choice;
     CleanedSource m_source;
     std::vector<std::string> m_branchScopes;  // the scope prefix of each dropped branch
-    std::vector<Token> m_tokens;
+    CTokenList m_tokens;
     std::vector<Scope> m_scopes;
     std::string m_prefix;  // the names of m_scopes, each followed by "::": "ns::CClass::"
     bool m_keepStatement = false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
-#include <vector>
 
 namespace report {
 namespace {
@@ -342,11 +341,35 @@ std::size_t OperatorParameters(Tokens tokens, std::size_t at) {
     return open < tokens.size() ? open : kNone;
 }
 
+// Of the groups that could hold a function's parameters, the two a reading chooses from:
+// a macro written in capitals may stand before or after the name, so the last whose name
+// does not look like one is taken, or else the first.
+class CCandidates {
+public:
+    bool Empty() const { return m_count == 0; }
+    void Add(Tokens tokens, const Candidate& candidate) {
+        if (m_count++ == 0) {
+            m_first = candidate;
+        }
+        if (!LooksLikeMacro(tokens[candidate.nameToken].Text())) {
+            m_chosen = candidate;
+            m_chosenSeen = true;
+        }
+    }
+    const Candidate& Chosen() const { return m_chosenSeen ? m_chosen : m_first; }
+
+private:
+    Candidate m_first{};
+    Candidate m_chosen{};
+    bool m_chosenSeen = false;
+    std::size_t m_count = 0;
+};
+
 // The groups that could hold a function's parameters, up to a constructor's initialiser
 // list (`initializers` is set to its `:`) or a trailing return type.
-std::vector<Candidate> FindCandidates(Tokens tokens, std::size_t from, std::size_t& initializers,
-                                      bool& assigned) {
-    std::vector<Candidate> candidates;
+CCandidates FindCandidates(Tokens tokens, std::size_t from, std::size_t& initializers,
+                           bool& assigned) {
+    CCandidates candidates;
     for (std::size_t at = from; at < tokens.size(); ++at) {
         const Token& token = tokens[at];
         if (token.Is("operator")) {
@@ -355,7 +378,7 @@ std::vector<Candidate> FindCandidates(Tokens tokens, std::size_t from, std::size
             if (close == kNone) {
                 return candidates;
             }
-            candidates.push_back({QualifiedStart(tokens, at), at, open, close});
+            candidates.Add(tokens, {QualifiedStart(tokens, at), at, open, close});
             at = close;
         } else if (token.Is("(") && at + 3 < tokens.size() && IsWord(tokens[at + 1]) &&
                    tokens[at + 2].Is(")") && tokens[at + 3].Is("(")) {
@@ -365,7 +388,7 @@ std::vector<Candidate> FindCandidates(Tokens tokens, std::size_t from, std::size
             if (close == kNone) {
                 return candidates;
             }
-            candidates.push_back({at, at + 1, at + 3, close});
+            candidates.Add(tokens, {at, at + 1, at + 3, close});
             at = close;
         } else if (token.Is("(")) {
             const std::size_t close = CloseOf(tokens, at);
@@ -378,7 +401,7 @@ std::vector<Candidate> FindCandidates(Tokens tokens, std::size_t from, std::size
                 word = open == kNone || open == 0 ? kNone : open - 1;
             }
             if (word != kNone && IsWord(tokens[word]) && !IsNotName(tokens[word].Text())) {
-                candidates.push_back({QualifiedStart(tokens, word), word, at, close});
+                candidates.Add(tokens, {QualifiedStart(tokens, word), word, at, close});
             }
             at = close;
         } else if (token.Is("[")) {
@@ -396,10 +419,10 @@ std::vector<Candidate> FindCandidates(Tokens tokens, std::size_t from, std::size
                     break;
                 }
             }
-        } else if (token.Is(":") && !candidates.empty()) {
+        } else if (token.Is(":") && !candidates.Empty()) {
             initializers = at;
             return candidates;
-        } else if (token.Is("->") && !candidates.empty()) {
+        } else if (token.Is("->") && !candidates.Empty()) {
             return candidates;
         } else if (token.Is("=") && IsAssignment(tokens, at)) {
             assigned = true;
@@ -448,9 +471,8 @@ StatementReading ReadStatement(Tokens statement) {
     reading.name.clear();
 
     std::size_t initializers = kNone;
-    const std::vector<Candidate> candidates =
-        FindCandidates(statement, from, initializers, reading.assigned);
-    if (candidates.empty() || reading.assigned) {
+    const CCandidates candidates = FindCandidates(statement, from, initializers, reading.assigned);
+    if (candidates.Empty() || reading.assigned) {
         return reading;
     }
     if (initializers != kNone) {
@@ -461,12 +483,7 @@ StatementReading ReadStatement(Tokens statement) {
             return reading;
         }
     }
-    // A macro written in capitals may stand before or after the name: take the last
-    // candidate that does not look like one, or else the first.
-    auto chosen = std::find_if(candidates.rbegin(), candidates.rend(), [&](const Candidate& c) {
-        return !LooksLikeMacro(statement[c.nameToken].Text());
-    });
-    const Candidate& candidate = chosen != candidates.rend() ? *chosen : candidates.front();
+    const Candidate& candidate = candidates.Chosen();
     reading.kind = BraceKind::kFunction;
     const bool parenthesised = statement[candidate.nameFirst].Is("(");
     reading.name = parenthesised ? std::string(statement[candidate.nameToken].Text())

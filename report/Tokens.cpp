@@ -14,22 +14,22 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The length of a number starting at `at`: digits, letters, dots, digit separators and
-// the sign of an exponent.
-std::size_t NumberLength(std::string_view code, std::size_t at) {
-    std::size_t end = at + 1;
-    while (end < code.size()) {
-        const char c = code[end];
-        const char before = code[end - 1];
+// Past the number starting at `at`: digits, letters, dots, digit separators and the sign
+// of an exponent.
+const char* PastNumber(const char* at, const char* end) {
+    const char* past = at + 1;
+    while (past < end) {
+        const char c = *past;
+        const char before = past[-1];
         const bool exponentSign = (c == '+' || c == '-') && (before == 'e' || before == 'E' ||
                                                              before == 'p' || before == 'P');
         if (IsWordChar(c) || c == '.' || c == '\'' || exponentSign) {
-            ++end;
+            ++past;
         } else {
             break;
         }
     }
-    return end - at;
+    return past;
 }
 
 enum class ByteClass : std::uint8_t { kOther, kLineEnd, kBlank, kWord, kDigit, kQuote, kJoining };
@@ -107,6 +107,22 @@ const char* PastBlanks(const char* at, const char* end, std::uint32_t& line) {
     }
 }
 
+// Past the word bytes from `at`, a block at a time while a whole block is left: a loop by
+// byte would be mispredicted at the end of each word.
+const char* PastWord(const char* at, const char* end) {
+    for (; end - at >= static_cast<std::ptrdiff_t>(sizeof(ByteBlock)); at += sizeof(ByteBlock)) {
+        if (const std::size_t first = FirstSetByte(~WordBytesOf(LoadBlock(at)));
+            first < sizeof(ByteBlock)) {
+            return at + first;
+        }
+    }
+    // The string's closing '\0' is no word byte.
+    while (IsWordChar(*at)) {
+        ++at;
+    }
+    return at;
+}
+
 // The length of the punctuation at `at`: `::`, `->`, `&&`, `||` and `...` are one token.
 std::size_t PunctuationLength(const char* at) {
     switch (at[0]) {
@@ -125,16 +141,26 @@ std::size_t PunctuationLength(const char* at) {
 
 }  // namespace
 
-std::vector<Token> Tokenize(const std::string& code) {
-    std::vector<Token> tokens;
-    // Room for the most tokens the code can hold, one a byte, made once: growing by
-    // doubling touches every page of each larger copy, and pages never written cost
-    // nothing.
-    tokens.reserve(code.size());
-    std::uint32_t line = 1;
-    const char* const end = code.data() + code.size();
+// Room for the most tokens the code can hold, one a byte, made once: growing by doubling
+// touches every page of each larger copy, and pages never written cost nothing.
+CTokenList::CTokenList(const std::string& code)
+    : m_at(code.data()), m_end(code.data() + code.size()), m_tokens(new Token[code.size()]) {}
+
+bool CTokenList::CutNext() {
+    Token token{};
+    if (!CutUnkept(token)) {
+        return false;
+    }
+    Keep(token);
+    return true;
+}
+
+bool CTokenList::CutUnkept(Token& token) {
+    // Worked on in locals, which stay in registers, and stored back once.
+    const char* at = m_at;
+    std::uint32_t line = m_line;
+    const char* const end = m_end;
     // Reading one byte past the end finds the string's closing '\0', which ends every run.
-    const char* at = code.data();
     while (at < end) {
         const char* const start = at;
         const std::uint32_t startLine = line;
@@ -144,16 +170,14 @@ std::vector<Token> Tokenize(const std::string& code) {
                 at = PastBlanks(at, end, line);
                 continue;
             case ByteClass::kWord:
-                do {
-                    ++at;
-                } while (IsWordChar(*at));
+                at = PastWord(at + 1, end);
                 break;
             case ByteClass::kDigit:
-                at += NumberLength(code, static_cast<std::size_t>(at - code.data()));
+                at = PastNumber(at, end);
                 break;
             case ByteClass::kJoining:
                 if (at[0] == '.' && IsDigit(at[1])) {
-                    at += NumberLength(code, static_cast<std::size_t>(at - code.data()));
+                    at = PastNumber(at, end);
                 } else {
                     at += PunctuationLength(at);
                 }
@@ -176,7 +200,25 @@ std::vector<Token> Tokenize(const std::string& code) {
                 ++at;
                 break;
         }
-        tokens.push_back({start, static_cast<std::uint32_t>(at - start), startLine});
+        token = {start, static_cast<std::uint32_t>(at - start), startLine};
+        // The one space that most often stands between two tokens is passed here, without a
+        // dispatch of its own. The string's closing '\0' is no space.
+        if (*at == ' ' && ClassOf(at[1]) != ByteClass::kBlank &&
+            ClassOf(at[1]) != ByteClass::kLineEnd) {
+            ++at;
+        }
+        m_at = at;
+        m_line = line;
+        return true;
+    }
+    m_at = at;
+    m_line = line;
+    return false;
+}
+
+CTokenList Tokenize(const std::string& code) {
+    CTokenList tokens(code);
+    while (tokens.CutNext()) {
     }
     return tokens;
 }

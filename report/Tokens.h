@@ -2,10 +2,12 @@
 // with its line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "report/WordBytes.h"
 
@@ -14,11 +16,12 @@ namespace report {
 enum class TokenKind : std::uint8_t { kWord, kNumber, kLiteral, kPunctuation };
 
 // Sixteen bytes: the token list of a large file is written once and read often, and every
-// page of it is a fault to take.
+// page of it is a fault to take. Left uninitialised when made, so that room made for
+// tokens costs no page until a token is written there.
 struct Token {
-    const char* start = nullptr;  // in the code given to Tokenize
-    std::uint32_t size = 0;
-    std::uint32_t line = 0;
+    const char* start;  // in the code given to Tokenize
+    std::uint32_t size;
+    std::uint32_t line;
 
     std::string_view Text() const { return {start, size}; }
     bool Is(std::string_view what) const { return Text() == what; }
@@ -41,8 +44,38 @@ private:
 // The column of `token` in `code`, the text it was cut from: 1-based, in bytes.
 std::uint32_t ColumnOf(std::string_view code, const Token& token);
 
-// `::`, `->`, `&&`, `||` and `...` are one token; any other punctuation is one per byte.
-// A string, as its closing '\0' ends a word at the end without a look at the size.
-std::vector<Token> Tokenize(const std::string& code);
+// The tokens of cleaned code, cut as a scan asks for them into room made once for the most
+// that the code can hold. `::`, `->`, `&&`, `||` and `...` are one token; any other
+// punctuation is one per byte.
+class CTokenList {
+public:
+    // A string, as its closing '\0' ends a word at the end without a look at the size. The
+    // code must outlive the list.
+    explicit CTokenList(const std::string& code);
+
+    // Cuts the next token and keeps it at the end of the list; false at the end of the code.
+    bool CutNext();
+    // Cuts the next token without keeping it: a function's body is looked at once, token
+    // by token, and keeping its tokens would only touch more pages.
+    bool CutUnkept(Token& token);
+    // Keeps a token that CutUnkept gave, the last that it gave.
+    void Keep(const Token& token) { m_tokens[m_size++] = token; }
+
+    std::span<const Token> All() const { return {m_tokens.get(), m_size}; }
+    std::size_t Size() const { return m_size; }
+    const Token& operator[](std::size_t at) const { return m_tokens[at]; }
+    const Token* begin() const { return m_tokens.get(); }
+    const Token* end() const { return m_tokens.get() + m_size; }
+
+private:
+    const char* m_at;
+    const char* m_end;
+    std::uint32_t m_line = 1;
+    std::unique_ptr<Token[]> m_tokens;
+    std::size_t m_size = 0;
+};
+
+// Every token of `code` at once.
+CTokenList Tokenize(const std::string& code);
 
 }  // namespace report

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -44,6 +46,29 @@ inline std::array<std::uint64_t, 2> Halves(ByteBlock block) {
     std::array<std::uint64_t, 2> halves{};
     std::memcpy(halves.data(), &block, sizeof halves);
     return halves;
+}
+
+// The index of the first byte of `block`, as it lay in memory, that is not zero, or the
+// size of a block when none is.
+inline std::size_t FirstSetByte(ByteBlock block) {
+    const auto halves = Halves(block);
+    for (std::size_t half = 0; half < halves.size(); ++half) {
+        if (halves[half] != 0) {
+            const int bits = std::endian::native == std::endian::little
+                                 ? std::countr_zero(halves[half])
+                                 : std::countl_zero(halves[half]);
+            return half * sizeof(std::uint64_t) + static_cast<std::size_t>(bits) / CHAR_BIT;
+        }
+    }
+    return sizeof(ByteBlock);
+}
+
+// Whether each byte of `bytes` is one of kWordBytes.
+inline ByteBlock WordBytesOf(ByteBlock bytes) {
+    const ByteBlock letter = (bytes | Splat(0x20)) - Splat('a') < Splat(26);
+    const ByteBlock digit = bytes - Splat('0') < Splat(10);
+    return letter | digit | (bytes == Splat('_')) | (bytes == Splat('$')) |
+           (bytes >= Splat('\x80'));
 }
 
 }  // namespace report

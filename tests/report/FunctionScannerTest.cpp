@@ -210,11 +210,54 @@ TEST(TokenizeTest, CountsTheLinesOfBlankRuns) {
     }
 }
 
+// Tokenize ends a word sixteen bytes at a time: every byte, placed in the first and second
+// block at their edges and in the tail after the last whole block, ends a word exactly
+// where a look byte by byte would.
+TEST(TokenizeTest, EndsWordsAtEveryByteWhereverTheBlocksFall) {
+    for (int value = 0; value < 256; ++value) {
+        const char byte = static_cast<char>(value);
+        for (const std::size_t at : {5U, 16U, 17U, 32U, 33U, 38U}) {
+            std::string code(40, 'w');
+            code[at] = byte;
+            const report::CTokenList tokens = report::Tokenize(code);
+            ASSERT_GT(tokens.Size(), 0U);
+            const std::size_t expected = report::IsWordChar(byte) ? code.size() : at;
+            EXPECT_EQ(tokens[0].size, expected) << "byte " << value << " at " << at;
+        }
+    }
+}
+
+// A literal's contents are blanked up to its closing quote, with escaped quotes and
+// backslashes on either side of a block's edge, continued lines and literals cut short.
+TEST(CleanSourceTest, BlanksLiteralContentsWhereverTheEscapesFall) {
+    for (std::size_t length = 0; length < 40; ++length) {
+        for (const std::string escape : {"\\\"", "\\\\", "\\n"}) {
+            const std::string contents = std::string(length, 'a') + escape + "bb";
+            const std::string code = "s(\"" + contents + "\");";
+            EXPECT_EQ(report::CleanSource(code).code,
+                      "s(\"" + std::string(contents.size(), ' ') + "\");")
+                << code;
+        }
+    }
+    const struct {
+        std::string text;
+        std::string code;
+    } cases[] = {
+        {"c = '\\'';", "c = '  ';"},
+        {"s(\"ab\\\r\ncd\");", "s(\"    \n  \");"},
+        {"s(\"ab\\", "s(    "},
+        {"s(\"ab\nc", "s(   \nc"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(report::CleanSource(row.text).code, row.code) << row.text;
+    }
+}
+
 // Text that cannot be scanned still has a mark for each of its lines.
 TEST(CleanSourceTest, MarksEveryLineOfTextThatCannotBeScanned) {
     const report::CleanedSource cleaned = report::CleanSource("a;\n/* open\n\n");
     EXPECT_FALSE(cleaned.problem.empty());
-    EXPECT_EQ(cleaned.hasCode, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(cleaned.hasCode, (std::vector<std::uint8_t>{1, 0, 0, 0}));
 }
 
 }  // namespace

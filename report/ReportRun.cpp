@@ -21,8 +21,10 @@ constexpr auto kProgressEvery = std::chrono::milliseconds(100);
 
 // A file's functions get one more worker to help its own for each whole run of this many
 // of their bytes, while fewer run than were asked for: a worker started costs about what
-// figuring that much text saves (gtest.cc, 250 KB in 400 functions, ran fastest on 4).
-constexpr std::size_t kBytesPerHelper = std::size_t{64} << 10;
+// figuring that much text saves. Since each worker keeps its analysis from function to
+// function, gtest.cc (250 KB in 400 functions) and gtest_unittest.cc run as fast or faster
+// on the 2 workers this gives them than on the 3 and 4 that half of it gave.
+constexpr std::size_t kBytesPerHelper = std::size_t{128} << 10;
 
 // The reports that workers finished, kept until those before them are handed on.
 class CFinishedFiles {

@@ -31,12 +31,16 @@ CStackThreads::CStackThreads(std::size_t bytes, std::size_t most) {
     if (base == MAP_FAILED) {
         return;
     }
-    m_base = static_cast<char*>(base);
-    m_mapped = m_slot * most;
-    m_most = most;
+    // A stack without its guard page would run into its neighbour unseen: without all of
+    // them, the threads get the C library's stacks, which have theirs.
     for (std::size_t slot = 0; slot < most; ++slot) {
-        mprotect(m_base + slot * m_slot, page, PROT_NONE);
+        if (mprotect(static_cast<char*>(base) + slot * m_slot, page, PROT_NONE) != 0) {
+            munmap(base, m_slot * most);
+            return;
+        }
     }
+    m_base = static_cast<char*>(base);
+    m_most = most;
 }
 
 CStackThreads::~CStackThreads() {
@@ -52,7 +56,7 @@ CStackThreads::~CStackThreads() {
         pthread_join(thread, nullptr);
     }
     if (m_base != nullptr) {
-        munmap(m_base, m_mapped);
+        munmap(m_base, m_slot * m_most);
     }
 }
 

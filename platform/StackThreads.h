@@ -40,9 +40,8 @@ private:
     };
 
     std::size_t m_slot = 0;  // a stack and the guard page below it
-    std::size_t m_most = 0;
+    std::size_t m_most = 0;  // the stacks mapped; 0 when there are none
     char* m_base = nullptr;
-    std::size_t m_mapped = 0;
     std::mutex m_mutex;
     // Not moved once started: each thread reads its body from here.
     std::vector<std::unique_ptr<Started>> m_started;

@@ -8,21 +8,14 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/platform/DeepRecursion.h"
+
 namespace platform {
 namespace {
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
-// Each frame keeps a buffer live across the call, so the depth really costs stack.
-std::size_t Descend(std::size_t depth) {
-    volatile char buffer[256];
-    buffer[0] = static_cast<char>(depth);
-    if (depth == 0) {
-        return 0;
-    }
-    const std::size_t below = Descend(depth - 1);
-    return below + (buffer[0] == static_cast<char>(depth) ? 1 : 0);
-}
+using platform_test::Descend;
 
 std::size_t OwnStackSize() {
     pthread_attr_t attributes;

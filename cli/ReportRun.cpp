@@ -29,10 +29,11 @@ constexpr int kExitUsage = 2;
 // One dot process draws graphs of up to 2,000 nodes together, each quick by the layout rule.
 constexpr std::chrono::seconds kDotBound{120};
 
-// The report's blocks kept on the heap up to this size, and free memory kept at the top
-// of a heap up to this much.
+// The report's blocks kept on the heap up to this size, free memory kept at the top of a
+// heap up to this much, and the room a heap is made with or grown by at least.
 constexpr int kHeapBlocksUpTo = 4 << 20;
 constexpr int kHeapKeptFree = 64 << 20;
+constexpr int kHeapGrownBy = 8 << 20;
 
 // Runs shorter than this show no progress.
 constexpr auto kProgressAfter = std::chrono::seconds(1);
@@ -187,6 +188,11 @@ int RunReport(const ReportOptions& options) {
     // 10% less.
     mallopt(M_MMAP_THRESHOLD, kHeapBlocksUpTo);
     mallopt(M_TRIM_THRESHOLD, kHeapKeptFree);
+    // A worker's heap otherwise starts at 132 KiB and grows by what each block lacks, and
+    // every growth changes the address space, whose lock then stalls the page faults of
+    // all other workers: 160 such changes over googletest, 30 with this (csv report over
+    // googletest 9.8 to 9.1 ms). Room not touched costs no memory.
+    mallopt(M_TOP_PAD, kHeapGrownBy);
     std::ios::sync_with_stdio(false);
     const report::FoundFiles found = report::FindSourceFiles(options.paths, options.selection);
     for (const std::string& problem : found.problems) {

@@ -167,13 +167,15 @@ private:
                 }
                 lock.lock();
                 --m_scanning;
+                std::size_t helpers = 0;
                 if (job->functions > 1) {
                     m_open.push_back(job);
-                    StartHelpers(
+                    helpers = CountHelpers(
                         std::min(job->functions - 1, job->file.FunctionBytes() / kBytesPerHelper));
                 }
                 m_changed.notify_all();
                 lock.unlock();
+                StartHelpers(helpers);
                 if (job->functions == 0) {
                     HandOn(*job);
                 } else {
@@ -205,10 +207,23 @@ private:
         return count;
     }
 
-    // Up to `wanted` more workers, within the number asked for; called under the lock.
-    void StartHelpers(std::size_t wanted) {
-        // Those that cannot be had leave the work to the workers that run.
-        m_started += StartWorkers(std::min(wanted, m_workers - m_started));
+    // Up to `wanted` more workers, within the number asked for, counted as started; called
+    // under the lock.
+    std::size_t CountHelpers(std::size_t wanted) {
+        const std::size_t counted = std::min(wanted, m_workers - m_started);
+        m_started += counted;
+        return counted;
+    }
+
+    // Starts the helpers counted, outside the lock: a thread takes 0.05 to 2 ms to start
+    // here, and the other workers would wait for the lock meanwhile.
+    void StartHelpers(std::size_t counted) {
+        const std::size_t started = StartWorkers(counted);
+        if (started < counted) {
+            // Those that cannot be had leave the work to the workers that run.
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_started -= counted - started;
+        }
     }
 
     // Figures functions of `job` by the worker's `analysis` until none is left to take;

@@ -14,6 +14,58 @@ void* RunBody(void* body) {
     return nullptr;
 }
 
+// The mapping of the last group to end, kept for the next one and otherwise left to the
+// process's end, with the pages its threads touched. Unmapping it (or giving its pages
+// back) while the cores that ran those threads still hold the process's address space
+// interrupts each of them to forget it: 0.5 ms of an 8 ms report over googletest, which
+// the process's end does not pay.
+struct KeptMapping {
+    std::mutex mutex;
+    char* base = nullptr;
+    std::size_t bytes = 0;
+};
+
+KeptMapping& Kept() {
+    static KeptMapping kept;
+    return kept;
+}
+
+// The kept mapping when it holds `bytes` (taking it from the next group), else a new one;
+// nullptr when none can be had. `mapped` is set to its size.
+char* TakeMapping(std::size_t bytes, std::size_t& mapped) {
+    {
+        KeptMapping& kept = Kept();
+        const std::lock_guard<std::mutex> lock(kept.mutex);
+        if (kept.base != nullptr && kept.bytes >= bytes) {
+            mapped = kept.bytes;
+            return std::exchange(kept.base, nullptr);
+        }
+    }
+    // Without reserving swap: each thread touches only the pages its deepest walk needs.
+    void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    if (base == MAP_FAILED) {
+        return nullptr;
+    }
+    mapped = bytes;
+    return static_cast<char*>(base);
+}
+
+// Keeps the larger of `base` and the kept mapping for the next group; unmaps the other.
+void GiveMapping(char* base, std::size_t bytes) {
+    KeptMapping& kept = Kept();
+    const std::lock_guard<std::mutex> lock(kept.mutex);
+    if (kept.base != nullptr && kept.bytes >= bytes) {
+        munmap(base, bytes);
+        return;
+    }
+    if (kept.base != nullptr) {
+        munmap(kept.base, kept.bytes);
+    }
+    kept.base = base;
+    kept.bytes = bytes;
+}
+
 }  // namespace
 
 CStackThreads::CStackThreads(std::size_t bytes, std::size_t most) {
@@ -25,21 +77,24 @@ CStackThreads::CStackThreads(std::size_t bytes, std::size_t most) {
     if (m_slot > std::numeric_limits<std::size_t>::max() / most) {
         return;
     }
-    // Without reserving swap: each thread touches only the pages its deepest walk needs.
-    void* base = mmap(nullptr, m_slot * most, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
-    if (base == MAP_FAILED) {
+    std::size_t mapped = 0;
+    char* const base = TakeMapping(m_slot * most, mapped);
+    if (base == nullptr) {
         return;
     }
     // A stack without its guard page would run into its neighbour unseen: without all of
-    // them, the threads get the C library's stacks, which have theirs.
-    for (std::size_t slot = 0; slot < most; ++slot) {
-        if (mprotect(static_cast<char*>(base) + slot * m_slot, page, PROT_NONE) != 0) {
-            munmap(base, m_slot * most);
-            return;
-        }
+    // them, the threads get the C library's stacks, which have theirs. A kept mapping may
+    // have guard pages where another group's slots met.
+    bool guarded = mprotect(base, mapped, PROT_READ | PROT_WRITE) == 0;
+    for (std::size_t slot = 0; guarded && slot < most; ++slot) {
+        guarded = mprotect(base + slot * m_slot, page, PROT_NONE) == 0;
     }
-    m_base = static_cast<char*>(base);
+    if (!guarded) {
+        munmap(base, mapped);
+        return;
+    }
+    m_base = base;
+    m_mapped = mapped;
     m_most = most;
 }
 
@@ -56,7 +111,7 @@ CStackThreads::~CStackThreads() {
         pthread_join(thread, nullptr);
     }
     if (m_base != nullptr) {
-        munmap(m_base, m_slot * m_most);
+        GiveMapping(m_base, m_mapped);
     }
 }
 

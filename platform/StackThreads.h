@@ -3,7 +3,7 @@
 // A thread whose stack the C library maps and protects when it starts, and advises away
 // and unmaps when it ends, changes the address space each time, and every other running
 // thread's page faults wait on the lock that guards it. Threads of a group started at once
-// change it only for the mapping.
+// change it only for the mapping, which is kept for the next group when the group ends.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +42,7 @@ private:
     std::size_t m_slot = 0;  // a stack and the guard page below it
     std::size_t m_most = 0;  // the stacks mapped; 0 when there are none
     char* m_base = nullptr;
+    std::size_t m_mapped = 0;  // m_most slots, or more in a mapping kept from another group
     std::mutex m_mutex;
     // Not moved once started: each thread reads its body from here.
     std::vector<std::unique_ptr<Started>> m_started;

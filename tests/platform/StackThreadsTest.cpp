@@ -50,6 +50,25 @@ TEST(StackThreadsTest, EachThreadRunsOnTheStackAskedFor) {
     }
 }
 
+// A group takes the mapping a group before it left when it is large enough, where that
+// group's guard pages lay inside what are now its stacks: each stack holds a recursion
+// across the places where the guards were.
+TEST(StackThreadsTest, AGroupAfterAnotherHasWholeStacks) {
+    { CStackThreads many(2 * kMiB, 32); }
+    for (const std::size_t threads : {std::size_t{1}, std::size_t{3}}) {
+        std::atomic<std::size_t> reached{0};
+        {
+            CStackThreads few(16 * kMiB, threads);
+            ASSERT_TRUE(few.HasStacks());
+            for (std::size_t thread = 0; thread < threads; ++thread) {
+                // 6 to 12 MiB deep, across two or more of the first group's guard pages.
+                ASSERT_TRUE(few.Start([&] { reached += Descend(20'000); }));
+            }
+        }
+        EXPECT_EQ(reached.load(), threads * 20'000) << threads;
+    }
+}
+
 // The group is left while its first thread has yet to start the others: they are joined
 // all the same.
 TEST(StackThreadsTest, ThreadsStartedByAThreadAreJoinedToo) {

@@ -191,7 +191,7 @@ int RunReport(const ReportOptions& options) {
     // A worker's heap otherwise starts at 132 KiB and grows by what each block lacks, and
     // every growth changes the address space, whose lock then stalls the page faults of
     // all other workers: 160 such changes over googletest, 30 with this (csv report over
-    // googletest 9.8 to 9.1 ms). Room not touched costs no memory.
+    // googletest 9.0 to 8.2 ms). Room not touched costs no memory.
     mallopt(M_TOP_PAD, kHeapGrownBy);
     std::ios::sync_with_stdio(false);
     const report::FoundFiles found = report::FindSourceFiles(options.paths, options.selection);

@@ -9,6 +9,10 @@
 namespace platform {
 namespace {
 
+// The pages at the top of a stack that a thread's start writes: its record and its
+// thread-local storage.
+constexpr std::size_t kTouchedAtStart = 2;
+
 void* RunBody(void* body) {
     (*static_cast<std::function<void()>*>(body))();
     return nullptr;
@@ -51,11 +55,13 @@ char* TakeMapping(std::size_t bytes, std::size_t& mapped) {
     return static_cast<char*>(base);
 }
 
-// Keeps the larger of `base` and the kept mapping for the next group; unmaps the other.
+// Keeps the larger of `base` and the kept mapping for the next group, without its guard
+// pages, which the next group sets where its own stacks meet; unmaps the other.
 void GiveMapping(char* base, std::size_t bytes) {
     KeptMapping& kept = Kept();
     const std::lock_guard<std::mutex> lock(kept.mutex);
-    if (kept.base != nullptr && kept.bytes >= bytes) {
+    if ((kept.base != nullptr && kept.bytes >= bytes) ||
+        mprotect(base, bytes, PROT_READ | PROT_WRITE) != 0) {
         munmap(base, bytes);
         return;
     }
@@ -83,15 +89,23 @@ CStackThreads::CStackThreads(std::size_t bytes, std::size_t most) {
         return;
     }
     // A stack without its guard page would run into its neighbour unseen: without all of
-    // them, the threads get the C library's stacks, which have theirs. A kept mapping may
-    // have guard pages where another group's slots met.
-    bool guarded = mprotect(base, mapped, PROT_READ | PROT_WRITE) == 0;
+    // them, the threads get the C library's stacks, which have theirs.
+    bool guarded = true;
     for (std::size_t slot = 0; guarded && slot < most; ++slot) {
         guarded = mprotect(base + slot * m_slot, page, PROT_NONE) == 0;
     }
     if (!guarded) {
         munmap(base, mapped);
         return;
+    }
+    // The thread that starts another puts the new thread's own record and storage at the
+    // top of its stack. Touched there first, it would take the address space's lock, and
+    // wait behind the workers already running as they map their heaps: a start took 0.3
+    // to 4 ms now and then instead of 0.05.
+    for (std::size_t slot = 1; slot <= most; ++slot) {
+        for (std::size_t top = 1; top <= kTouchedAtStart; ++top) {
+            static_cast<volatile char*>(base)[slot * m_slot - top * page] = 0;
+        }
     }
     m_base = base;
     m_mapped = mapped;

@@ -81,13 +81,14 @@ struct FileJob {
 // is one, and helps with open files after; so no more files are held than workers.
 class CReportWork {
 public:
+    // `sizes` has one for each file.
     CReportWork(const std::vector<std::string>& files, const std::vector<std::uint64_t>& sizes,
                 const ReportSettings& settings, CFinishedFiles& finished)
         : m_files(files),
           m_settings(settings),
           m_finished(finished),
-          m_order(LargestFirst(files, sizes)),
-          m_workers(std::max<std::size_t>(settings.workers, 1)),
+          m_order(LargestFirst(sizes)),
+          m_workers(MostWorkers(sizes, settings.workers)),
           m_threads(settings.workerStack, m_workers) {}
 
     // Starts a worker for each file up to the number asked for; more are started later for
@@ -120,27 +121,30 @@ public:
 private:
     // The largest files are started first, so that none of them is left to run alone at
     // the end; the output keeps the order given.
-    static std::vector<std::size_t> LargestFirst(const std::vector<std::string>& files,
-                                                 const std::vector<std::uint64_t>& known) {
-        std::vector<std::pair<std::uintmax_t, std::size_t>> sizes;
-        sizes.reserve(files.size());
-        for (std::size_t index = 0; index < files.size(); ++index) {
-            if (known.size() == files.size()) {
-                sizes.emplace_back(known[index], index);
-                continue;
-            }
-            std::error_code error;
-            const std::uintmax_t size = std::filesystem::file_size(files[index], error);
-            sizes.emplace_back(error ? 0 : size, index);
+    static std::vector<std::size_t> LargestFirst(const std::vector<std::uint64_t>& sizes) {
+        std::vector<std::size_t> order(sizes.size());
+        for (std::size_t index = 0; index < order.size(); ++index) {
+            order[index] = index;
         }
-        std::stable_sort(sizes.begin(), sizes.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        std::vector<std::size_t> order;
-        order.reserve(sizes.size());
-        for (const auto& size : sizes) {
-            order.push_back(size.second);
-        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
         return order;
+    }
+
+    // No more workers than asked for, nor than the files could keep busy: one for each
+    // file and a helper for each kBytesPerHelper of it. Each worker that could run has a
+    // stack made ready for it before the first starts (a single file of 250 KB, two
+    // rather than all cores' fifteen).
+    static std::size_t MostWorkers(const std::vector<std::uint64_t>& sizes, std::size_t asked) {
+        const std::size_t most = std::max<std::size_t>(asked, 1);
+        std::size_t busy = 0;
+        for (const std::uint64_t size : sizes) {
+            busy += 1 + static_cast<std::size_t>(size / kBytesPerHelper);
+            if (busy >= most) {
+                return most;
+            }
+        }
+        return std::max<std::size_t>(busy, 1);
     }
 
     void Work() {
@@ -276,13 +280,29 @@ private:
     platform::CStackThreads m_threads;
 };
 
+// The files' sizes: those `known`, when there is one for each, else looked up.
+std::vector<std::uint64_t> SizesOf(const std::vector<std::string>& files,
+                                   const std::vector<std::uint64_t>& known) {
+    if (known.size() == files.size()) {
+        return known;
+    }
+    std::vector<std::uint64_t> sizes;
+    sizes.reserve(files.size());
+    for (const std::string& file : files) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        sizes.push_back(error ? 0 : size);
+    }
+    return sizes;
+}
+
 }  // namespace
 
 ReportSummary RunReport(const std::vector<std::string>& files, const ReportSettings& settings,
                         const std::function<void(const FileReport&)>& sink,
                         const std::vector<std::uint64_t>& sizes) {
     CFinishedFiles finished(files.size());
-    CReportWork work(files, sizes, settings, finished);
+    CReportWork work(files, SizesOf(files, sizes), settings, finished);
     work.Start();
     ReportSummary summary;
     summary.files = files.size();

@@ -94,10 +94,12 @@ std::size_t FirstSetBit(const std::vector<std::uint64_t>& words, std::size_t bit
 
 void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& searcher) {
     m_lineCount = lines.size();
+    m_blockCount = (m_lineCount + kLinesPerBlock - 1) / kLinesPerBlock;
     m_leaves = 1;
-    while (m_leaves < m_lineCount) {
+    while (m_leaves < m_blockCount) {
         m_leaves *= 2;
     }
+    m_steps.assign(m_lineCount, 0);
     m_tree.assign(2 * m_leaves, Range{});
     m_controls.assign(m_lineCount / kLinesPerWord + 1, 0);
     m_controlWords.assign(m_controls.size() / kLinesPerWord + 1, 0);
@@ -107,12 +109,14 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
         const unsigned letters = LettersOf(lines[line]);
         const bool open = HoldsOpen(lines[line], letters, searcher);
         SetOpen(line, open);
-        const std::int32_t step = BraceStep(open, lines[line], letters, searcher);
-        m_tree[m_leaves + line] = Range{step, std::min(step, 0)};
+        m_steps[line] = static_cast<std::int8_t>(BraceStep(open, lines[line], letters, searcher));
         const Construct construct = ConstructOf(lines[line], letters, searcher);
         if (construct != Construct::kNone) {
             SetConstruct(line, construct);
         }
+    }
+    for (std::size_t block = 0; block < m_blockCount; ++block) {
+        m_tree[m_leaves + block] = BlockRange(block);
     }
     for (std::size_t node = m_leaves - 1; node > 0; --node) {
         const Range& left = m_tree[2 * node];
@@ -130,8 +134,9 @@ void CLineIndex::Update(std::size_t line, const std::string& text, CWordSearcher
 }
 
 void CLineIndex::SetStep(std::size_t line, std::int32_t step) {
-    std::size_t node = m_leaves + line;
-    m_tree[node] = Range{step, std::min(step, 0)};
+    m_steps[line] = static_cast<std::int8_t>(step);
+    std::size_t node = m_leaves + line / kLinesPerBlock;
+    m_tree[node] = BlockRange(line / kLinesPerBlock);
     for (node /= 2; node > 0; node /= 2) {
         const Range& left = m_tree[2 * node];
         const Range& right = m_tree[2 * node + 1];
@@ -156,47 +161,66 @@ void CLineIndex::SetBit(std::vector<std::uint64_t>& bits, std::size_t index, boo
     word = set ? word | bit : word & ~bit;
 }
 
-std::size_t CLineIndex::ClosingBrace(std::size_t input) const {
-    if (input + 1 >= m_lineCount) {
-        return m_lineCount;
+CLineIndex::Range CLineIndex::BlockRange(std::size_t block) const {
+    Range range;
+    const std::size_t stop = std::min(m_lineCount, (block + 1) * kLinesPerBlock);
+    for (std::size_t line = block * kLinesPerBlock; line < stop; ++line) {
+        range.sum += m_steps[line];
+        range.lowest = std::min(range.lowest, range.sum);
     }
-    // Most bodies close within a few lines: those lines' steps are summed one by one,
-    // and only a longer body is left to the tree.
-    constexpr std::size_t kNearLines = 32;
-    std::int32_t running = 0;
-    const std::size_t near = std::min(m_lineCount, input + 1 + kNearLines);
-    for (std::size_t line = input + 1; line < near; ++line) {
-        running += Step(line);
+    return range;
+}
+
+std::size_t CLineIndex::ReachIn(std::size_t first, std::size_t stop, std::int32_t& running) const {
+    for (std::size_t line = first; line < stop; ++line) {
+        running += m_steps[line];
         if (running == -1) {
             return line;
         }
     }
-    if (near == m_lineCount) {
-        return m_lineCount;
-    }
-    running = 0;
-    const std::size_t found = FirstReaching(1, 0, m_leaves - 1, input + 1, running);
-    return std::min(found, m_lineCount);
+    return stop;
 }
 
-// The first line at or after `start`, within the node's range [from, to], where the
-// running sum of steps since `start` reaches -1; `running` carries the sum of the
-// lines passed so far. Returns the number of lines when there is none.
+std::size_t CLineIndex::ClosingBrace(std::size_t input) const {
+    if (input + 1 >= m_lineCount) {
+        return m_lineCount;
+    }
+    // The rest of the first line's block line by line; then the tree finds the block where
+    // the count reaches zero, whose lines are summed again one by one.
+    std::int32_t running = 0;
+    const std::size_t block = (input + 1) / kLinesPerBlock;
+    const std::size_t blockEnd = std::min(m_lineCount, (block + 1) * kLinesPerBlock);
+    const std::size_t near = ReachIn(input + 1, blockEnd, running);
+    if (near != blockEnd || blockEnd == m_lineCount) {
+        return near;
+    }
+    const std::size_t reaching = FirstReaching(1, 0, m_leaves - 1, block + 1, running);
+    if (reaching >= m_blockCount) {
+        return m_lineCount;
+    }
+    return ReachIn(reaching * kLinesPerBlock,
+                   std::min(m_lineCount, (reaching + 1) * kLinesPerBlock), running);
+}
+
+// The first block at or after `start`, within the node's range [from, to] of blocks, where
+// the running sum of steps reaches -1; `running` carries the sum of the blocks passed so
+// far, and on return the sum of those before the block found. Returns the number of
+// blocks when there is none.
 std::size_t CLineIndex::FirstReaching(std::size_t node, std::size_t from, std::size_t to,
                                       std::size_t start, std::int32_t& running) const {
     if (to < start) {
-        return m_lineCount;
+        return m_blockCount;
     }
     if (from >= start && running + m_tree[node].lowest > -1) {
         running += m_tree[node].sum;
-        return m_lineCount;
+        return m_blockCount;
     }
     if (from == to) {
         return from;
     }
     const std::size_t middle = from + (to - from) / 2;
     const std::size_t left = FirstReaching(2 * node, from, middle, start, running);
-    if (left != m_lineCount) {
+    if (left != m_blockCount) {
         return left;
     }
     return FirstReaching(2 * node + 1, middle + 1, to, start, running);

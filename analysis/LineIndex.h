@@ -42,15 +42,23 @@ public:
 
 private:
     static constexpr std::size_t kLinesPerWord = std::numeric_limits<std::uint64_t>::digits;
+    // The lines of a leaf of the tree: a body closes within a few lines as a rule, and a
+    // tree with a leaf for each line took 16 to 32 bytes for each line, the most of the
+    // index's memory (128 of a run's 1,140 pages touched on a function of 30,000 lines).
+    static constexpr std::size_t kLinesPerBlock = 64;
 
-    // A segment tree over each line's brace step (+1, 0 or -1): every node keeps the
-    // sum of its range and the lowest running sum within it.
+    // Each line's brace step (+1, 0 or -1), and a segment tree over blocks of them: every
+    // node keeps the sum of its range and the lowest running sum within it.
     struct Range {
         std::int32_t sum = 0;
         std::int32_t lowest = 0;
     };
     void SetStep(std::size_t line, std::int32_t step);
-    std::int32_t Step(std::size_t line) const { return m_tree[m_leaves + line].sum; }
+    // The range of the steps of block `block`.
+    Range BlockRange(std::size_t block) const;
+    // The first line from `first` up to, not including, `stop` where `running`, adding
+    // each line's step, reaches -1; `stop` when it does not.
+    std::size_t ReachIn(std::size_t first, std::size_t stop, std::int32_t& running) const;
     std::size_t FirstReaching(std::size_t node, std::size_t from, std::size_t to, std::size_t start,
                               std::int32_t& running) const;
     void SetConstruct(std::size_t line, Construct construct);
@@ -63,7 +71,9 @@ private:
     }
 
     std::size_t m_lineCount = 0;
+    std::size_t m_blockCount = 0;
     std::size_t m_leaves = 1;
+    std::vector<std::int8_t> m_steps;
     std::vector<Range> m_tree;
     // The control lines as bits, 64 lines to a word, and above them a bit per word that
     // holds any, so that the next control is found in a few word steps.

@@ -103,7 +103,7 @@ CStackThreads::CStackThreads(std::size_t bytes, std::size_t most) {
     // wait behind the workers already running as they map their heaps: a start took 0.3
     // to 4 ms now and then instead of 0.05.
     for (std::size_t slot = 1; slot <= most; ++slot) {
-        for (std::size_t top = 1; top <= kTouchedAtStart; ++top) {
+        for (std::size_t top = 1; top <= kTouchedAtStart && top * page < m_slot; ++top) {
             static_cast<volatile char*>(base)[slot * m_slot - top * page] = 0;
         }
     }

@@ -21,10 +21,11 @@ constexpr auto kProgressEvery = std::chrono::milliseconds(100);
 
 // A file's functions get one more worker to help its own for each whole run of this many
 // of their bytes, while fewer run than were asked for: a worker started costs about what
-// figuring that much text saves. Since each worker keeps its analysis from function to
-// function, gtest.cc (250 KB in 400 functions) and gtest_unittest.cc run as fast or faster
-// on the 2 workers this gives them than on the 3 and 4 that half of it gave.
-constexpr std::size_t kBytesPerHelper = std::size_t{128} << 10;
+// figuring that much text saves. Since starting a worker no longer waits on the address
+// space's lock, gtest.cc (250 KB in 400 functions) runs 6 to 10% faster on the 8 workers
+// this gives it than on the 2 that 128 KiB gave, gtest_unittest.cc 9 to 11%; 16 KiB is
+// slower again.
+constexpr std::size_t kBytesPerHelper = std::size_t{32} << 10;
 
 // The reports that workers finished, kept until those before them are handed on.
 class CFinishedFiles {
@@ -133,7 +134,7 @@ private:
 
     // No more workers than asked for, nor than the files could keep busy: one for each
     // file and a helper for each kBytesPerHelper of it. Each worker that could run has a
-    // stack made ready for it before the first starts (a single file of 250 KB, two
+    // stack made ready for it before the first starts (a single file of 100 KB, four
     // rather than all cores' fifteen).
     static std::size_t MostWorkers(const std::vector<std::uint64_t>& sizes, std::size_t asked) {
         const std::size_t most = std::max<std::size_t>(asked, 1);

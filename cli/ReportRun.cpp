@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "cli/DotDrawer.h"
+#include "cli/HeapBlocks.h"
 #include "cli/LayoutWarning.h"
 #include "cli/SiteFolder.h"
 #include "host/WalkStack.h"
@@ -29,10 +30,7 @@ constexpr int kExitUsage = 2;
 // One dot process draws graphs of up to 2,000 nodes together, each quick by the layout rule.
 constexpr std::chrono::seconds kDotBound{120};
 
-// The report's blocks kept on the heap up to this size, free memory kept at the top of a
-// heap up to this much, and the room a heap is made with or grown by at least.
-constexpr int kHeapBlocksUpTo = 4 << 20;
-constexpr int kHeapKeptFree = 64 << 20;
+// The room a worker's heap is made with or grown by at least.
 constexpr int kHeapGrownBy = 8 << 20;
 
 // Runs shorter than this show no progress.
@@ -181,13 +179,9 @@ int RunHtmlReport(const ReportOptions& options, const report::FoundFiles& found,
 
 int RunReport(const ReportOptions& options) {
     // The workers allocate and free blocks of a few hundred kilobytes for each file (its
-    // text, its tokens) and, in the html report, each batch. Above its threshold the C
-    // library maps each one anew and unmaps it when freed, and it hands the freed top of a
-    // heap back: page faults, and flushes of every core's address cache. Kept on the heaps,
-    // the html report over 10,000 functions takes 13% less, the csv report over googletest
-    // 10% less.
-    mallopt(M_MMAP_THRESHOLD, kHeapBlocksUpTo);
-    mallopt(M_TRIM_THRESHOLD, kHeapKeptFree);
+    // text, its tokens) and, in the html report, each batch. Kept on the heaps, the html
+    // report over 10,000 functions takes 13% less, the csv report over googletest 10% less.
+    KeepBlocksOnHeap();
     // A worker's heap otherwise starts at 132 KiB and grows by what each block lacks, and
     // every growth changes the address space, whose lock then stalls the page faults of
     // all other workers: 160 such changes over googletest, 30 with this (csv report over

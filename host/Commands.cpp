@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "analysis/Node.h"
@@ -69,10 +70,13 @@ std::string Run(const char* sourceText, std::int32_t length,
                 const AnalysisSettings& settings) {
     const NodeListRelease release;
     platform::COutputFiles files;
-    CParser parser;
+    std::optional<CParser> parser(std::in_place);
     const std::string text(sourceText, static_cast<std::size_t>(std::max(length, 0)));
     const std::size_t stack = WalkStackFor(text);
-    platform::RunWithStack(stack, [&] { parser.Parse(text, length); });
+    platform::RunWithStack(stack, [&] { parser->Parse(text, length); });
+    // Its line list goes with it, before the graph is built: a long function's lines take
+    // as much memory as its nodes.
+    parser.reset();
 
     // The node dump shows the list before the build changes it, so it is written now. The
     // space for all files is checked once the build has made their sizes known.

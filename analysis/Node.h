@@ -8,26 +8,28 @@
 
 // One control statement header, block of plain code, do-loop closing line, or the end
 // of the function. A plain record: copying it copies every field, `children` included.
+// The fields are ordered by size, so that a node takes 128 bytes, not 144: a long
+// function's node list is most of the memory its run touches.
 struct Node {
     std::string label;
-    std::int32_t level = 0;
     std::string word;
+    // Successors, in the order the graph builder added them. Each points at another
+    // node of the same list; valid only while nothing is appended to the list.
+    std::vector<Node*> children;
+    std::int32_t level = 0;
     std::int32_t inwhile = 0;
-    bool haselse = false;
-    bool iselse = false;
     std::int32_t inelse = 0;
     std::int32_t indo = 0;
     std::int32_t inif = 0;
     std::int32_t casenum = 0;
-    bool incase = false;
-    // Successors, in the order the graph builder added them. Each points at another
-    // node of the same list; valid only while nothing is appended to the list.
-    std::vector<Node*> children;
     std::int32_t number = 0;
     // The lines of the analysed text the node stands for, from 1; 0 where not known.
     // Not part of any dump: they serve the labelled picture only.
     std::int32_t firstLine = 0;
     std::int32_t lastLine = 0;
+    bool haselse = false;
+    bool iselse = false;
+    bool incase = false;
 };
 
 // Nodes by value, in the order the parser created them; the final "}" node is last.

@@ -66,9 +66,9 @@ private:
         return m_answers.IsPlainBlock(first, last);
     }
     // Adds a node standing for the lines from `first` to `last`.
-    void AddNode(std::string label, const std::string& word, Position first, Position last);
-    void AddNode(std::string label, const std::string& word, Position line) {
-        AddNode(std::move(label), word, line, line);
+    void AddNode(std::string_view label, std::string_view word, Position first, Position last);
+    void AddNode(std::string_view label, std::string_view word, Position line) {
+        AddNode(label, word, line, line);
     }
     // The line of the text that the entry at `position` came from; a position past the
     // end stands for the last line (a body left open runs to the end of the text).

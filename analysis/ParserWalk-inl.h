@@ -119,10 +119,11 @@ bool CParserOf<LineAnswers>::FindOpeningBrace(Position& position) {
 }
 
 template <typename LineAnswers>
-void CParserOf<LineAnswers>::AddNode(std::string label, const std::string& word, Position first,
+void CParserOf<LineAnswers>::AddNode(std::string_view label, std::string_view word, Position first,
                                      Position last) {
-    Node node;
-    node.label = std::move(label);
+    // Filled where it stays: a node moved into the list costs as much as one filled there.
+    Node& node = m_nodes->emplace_back();
+    node.label = label;
     node.word = word;
     node.level = m_level;
     node.inif = m_inif;
@@ -136,7 +137,6 @@ void CParserOf<LineAnswers>::AddNode(std::string label, const std::string& word,
     node.firstLine = SourceLine(first);
     node.lastLine = SourceLine(last);
     m_iselse = false;
-    m_nodes->push_back(std::move(node));
 }
 
 template <typename LineAnswers>

@@ -100,6 +100,7 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
         m_leaves *= 2;
     }
     m_steps.assign(m_lineCount, 0);
+    m_chunks.assign((m_lineCount + kLinesPerChunk - 1) / kLinesPerChunk, ChunkRange{});
     m_tree.assign(2 * m_leaves, Range{});
     m_controls.assign(m_lineCount / kLinesPerWord + 1, 0);
     m_controlWords.assign(m_controls.size() / kLinesPerWord + 1, 0);
@@ -114,6 +115,9 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
         if (construct != Construct::kNone) {
             SetConstruct(line, construct);
         }
+    }
+    for (std::size_t chunk = 0; chunk < m_chunks.size(); ++chunk) {
+        m_chunks[chunk] = ChunkRangeOf(chunk);
     }
     for (std::size_t block = 0; block < m_blockCount; ++block) {
         m_tree[m_leaves + block] = BlockRange(block);
@@ -135,6 +139,7 @@ void CLineIndex::Update(std::size_t line, const std::string& text, CWordSearcher
 
 void CLineIndex::SetStep(std::size_t line, std::int32_t step) {
     m_steps[line] = static_cast<std::int8_t>(step);
+    m_chunks[line / kLinesPerChunk] = ChunkRangeOf(line / kLinesPerChunk);
     std::size_t node = m_leaves + line / kLinesPerBlock;
     m_tree[node] = BlockRange(line / kLinesPerBlock);
     for (node /= 2; node > 0; node /= 2) {
@@ -161,22 +166,53 @@ void CLineIndex::SetBit(std::vector<std::uint64_t>& bits, std::size_t index, boo
     word = set ? word | bit : word & ~bit;
 }
 
-CLineIndex::Range CLineIndex::BlockRange(std::size_t block) const {
-    Range range;
-    const std::size_t stop = std::min(m_lineCount, (block + 1) * kLinesPerBlock);
-    for (std::size_t line = block * kLinesPerBlock; line < stop; ++line) {
-        range.sum += m_steps[line];
+CLineIndex::ChunkRange CLineIndex::ChunkRangeOf(std::size_t chunk) const {
+    ChunkRange range;
+    const std::size_t stop = std::min(m_lineCount, (chunk + 1) * kLinesPerChunk);
+    for (std::size_t line = chunk * kLinesPerChunk; line < stop; ++line) {
+        range.sum = static_cast<std::int8_t>(range.sum + m_steps[line]);
         range.lowest = std::min(range.lowest, range.sum);
     }
     return range;
 }
 
-std::size_t CLineIndex::ReachIn(std::size_t first, std::size_t stop, std::int32_t& running) const {
+CLineIndex::Range CLineIndex::BlockRange(std::size_t block) const {
+    constexpr std::size_t kChunksPerBlock = kLinesPerBlock / kLinesPerChunk;
+    Range range;
+    const std::size_t stop = std::min(m_chunks.size(), (block + 1) * kChunksPerBlock);
+    for (std::size_t chunk = block * kChunksPerBlock; chunk < stop; ++chunk) {
+        range.lowest = std::min(range.lowest, range.sum + m_chunks[chunk].lowest);
+        range.sum += m_chunks[chunk].sum;
+    }
+    return range;
+}
+
+std::size_t CLineIndex::StepsReach(std::size_t first, std::size_t stop,
+                                   std::int32_t& running) const {
     for (std::size_t line = first; line < stop; ++line) {
         running += m_steps[line];
         if (running == -1) {
             return line;
         }
+    }
+    return stop;
+}
+
+std::size_t CLineIndex::ReachIn(std::size_t first, std::size_t stop, std::int32_t& running) const {
+    // Line by line up to the next chunk; then chunk by chunk up to the one where the count
+    // reaches -1, whose lines are summed one by one.
+    const std::size_t chunked =
+        std::min(stop, (first + kLinesPerChunk - 1) / kLinesPerChunk * kLinesPerChunk);
+    if (const std::size_t reached = StepsReach(first, chunked, running); reached != chunked) {
+        return reached;
+    }
+    for (std::size_t line = chunked; line < stop; line += kLinesPerChunk) {
+        const std::size_t end = std::min(stop, line + kLinesPerChunk);
+        const ChunkRange& chunk = m_chunks[line / kLinesPerChunk];
+        if (end - line < kLinesPerChunk || running + chunk.lowest <= -1) {
+            return StepsReach(line, end, running);
+        }
+        running += chunk.sum;
     }
     return stop;
 }

@@ -46,18 +46,28 @@ private:
     // tree with a leaf for each line took 16 to 32 bytes for each line, the most of the
     // index's memory (128 of a run's 1,140 pages touched on a function of 30,000 lines).
     static constexpr std::size_t kLinesPerBlock = 64;
+    // Within a block, the lines are passed over in chunks of this many, each summed as a
+    // tree node is: a body's lines were otherwise summed one by one up to its block's end.
+    static constexpr std::size_t kLinesPerChunk = 8;
 
-    // Each line's brace step (+1, 0 or -1), and a segment tree over blocks of them: every
-    // node keeps the sum of its range and the lowest running sum within it.
-    struct Range {
-        std::int32_t sum = 0;
-        std::int32_t lowest = 0;
+    // Each line's brace step (+1, 0 or -1), summed over chunks of lines, and a segment tree
+    // over blocks of them: every chunk and node keeps the sum of its range and the lowest
+    // running sum within it.
+    template <typename Number>
+    struct RangeOf {
+        Number sum = 0;
+        Number lowest = 0;
     };
+    using Range = RangeOf<std::int32_t>;
+    using ChunkRange = RangeOf<std::int8_t>;
     void SetStep(std::size_t line, std::int32_t step);
-    // The range of the steps of block `block`.
+    // The range of the steps of chunk `chunk`, and of block `block` from its chunks.
+    ChunkRange ChunkRangeOf(std::size_t chunk) const;
     Range BlockRange(std::size_t block) const;
     // The first line from `first` up to, not including, `stop` where `running`, adding
-    // each line's step, reaches -1; `stop` when it does not.
+    // each line's step, reaches -1; `stop` when it does not. StepsReach adds every step,
+    // ReachIn whole chunks at once.
+    std::size_t StepsReach(std::size_t first, std::size_t stop, std::int32_t& running) const;
     std::size_t ReachIn(std::size_t first, std::size_t stop, std::int32_t& running) const;
     std::size_t FirstReaching(std::size_t node, std::size_t from, std::size_t to, std::size_t start,
                               std::int32_t& running) const;
@@ -74,6 +84,7 @@ private:
     std::size_t m_blockCount = 0;
     std::size_t m_leaves = 1;
     std::vector<std::int8_t> m_steps;
+    std::vector<ChunkRange> m_chunks;
     std::vector<Range> m_tree;
     // The control lines as bits, 64 lines to a word, and above them a bit per word that
     // holds any, so that the next control is found in a few word steps.

@@ -5,7 +5,15 @@
 
 namespace {
 
-constexpr std::array<char, 10> kDelimiters = {' ', ':', ';', '{', '}', '[', ']', '(', ')', '\t'};
+// The ten delimiter characters, as a table: a load per character judged costs less than
+// comparing it with each of them.
+constexpr std::array<bool, 256> kDelimiters = [] {
+    std::array<bool, 256> delimiters{};
+    for (const char c : {' ', ':', ';', '{', '}', '[', ']', '(', ')', '\t'}) {
+        delimiters[static_cast<unsigned char>(c)] = true;
+    }
+    return delimiters;
+}();
 
 // Words whose occurrence alone is enough: they are not identifiers.
 bool IsMark(std::string_view word) {
@@ -61,8 +69,8 @@ bool CWordSearcher::IsInQuotes() const {
     // Only a quote before the word can open the stretch, so most lines are read up to the
     // word alone, and the last quote is looked for only behind such a quote (a lone quote ends
     // nothing: the word is after it).
-    const std::size_t first = std::string_view(*m_text).substr(0, m_position).find('"');
-    if (first == std::string::npos) {
+    const char* const data = m_text->data();
+    if (std::find(data, data + m_position, '"') == data + m_position) {
         return false;
     }
     return m_position < m_text->rfind('"');
@@ -81,5 +89,5 @@ bool CWordSearcher::IsWholeWord() const {
 }
 
 bool CWordSearcher::IsDelimiter(char c) {
-    return std::find(kDelimiters.begin(), kDelimiters.end(), c) != kDelimiters.end();
+    return kDelimiters[static_cast<unsigned char>(c)];
 }

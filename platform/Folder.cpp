@@ -113,6 +113,17 @@ std::vector<FolderEntry> CFolder::Entries(std::string& problem) const {
     return entries;
 }
 
+bool LookUpPath(const std::string& path, PathStatus& status, std::string& problem) {
+    struct stat found {};
+    if (stat(path.c_str(), &found) != 0) {
+        problem = Reason(errno);
+        return false;
+    }
+    status.kind = KindOf(found.st_mode);
+    status.size = status.kind == EntryKind::kFile ? static_cast<std::uint64_t>(found.st_size) : 0;
+    return true;
+}
+
 std::uint64_t CFolder::SizeOf(const std::string& name) const {
     struct stat status {};
     return fstatat(m_descriptor, name.c_str(), &status, 0) == 0

@@ -25,6 +25,16 @@ struct FolderEntry {
     std::string problem;
 };
 
+// What a path names, behind links: its kind and, for a file, its size in bytes.
+struct PathStatus {
+    EntryKind kind = EntryKind::kOther;
+    std::uint64_t size = 0;
+};
+
+// Looks `path` up in one call; false with `problem` set to the system's reason when it
+// cannot be.
+bool LookUpPath(const std::string& path, PathStatus& status, std::string& problem);
+
 class CFolder {
 public:
     // Opens the folder at `path`, or the one named `name` inside `parent`; when it cannot

@@ -255,8 +255,8 @@ int main(int argc, char** argv) {
     // One malloc arena: the walk threads of long functions would otherwise each map one
     // of their own, and the run is one thread at a time anyway.
     mallopt(M_ARENA_MAX, 1);
-    // The builder then takes the pages the parser's line list leaves: on a function of
-    // 30,000 lines, 240 page faults fewer.
+    // So that the graph builder takes the pages that the parser's line list leaves: on a
+    // function of 30,000 lines, 240 page faults fewer.
     cli::KeepBlocksOnHeap();
     platform::GuardChildGroups(true);
     platform::InstallFatalSignalHandlers();

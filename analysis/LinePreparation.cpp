@@ -1,7 +1,6 @@
 #include "analysis/LinePreparation.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "analysis/LineEnds.h"
 
@@ -45,7 +44,10 @@ void CLinePreparation::Prepare(const std::string& text, std::int32_t length,
                                std::vector<std::int32_t>& sourceLines) {
     // The length bounds the reading: no byte beyond it becomes part of a line.
     std::size_t remaining = length > 0 ? static_cast<std::size_t>(length) : 0;
-    lines.clear();
+    // The lines of the call before are written over, each keeping its room: a parser used
+    // again, function after function, then allocates for few of them (a line longer than
+    // fits in the string itself takes a block of its own).
+    std::size_t kept = 0;
     sourceLines.clear();
     // Room for every line at once: growing the lists moved each line several times.
     const std::size_t bounded = std::min(remaining, text.size());
@@ -66,17 +68,19 @@ void CLinePreparation::Prepare(const std::string& text, std::int32_t length,
         // copied, so that most lines fit in the string itself.
         const bool marked = m_inComment || piece.find('/') != std::string_view::npos ||
                             piece.find('#') != std::string_view::npos;
-        std::string line(marked ? piece : Trimmed(piece));
+        std::string& line = kept < lines.size() ? lines[kept] : lines.emplace_back();
+        line.assign(marked ? piece : Trimmed(piece));
         if (marked) {
             StripComments(line);
             TrimLine(line);
             CutAtHash(line);
         }
         if (!line.empty()) {
-            lines.push_back(std::move(line));
+            ++kept;
             sourceLines.push_back(number);
         }
     }
+    lines.resize(kept);
 }
 
 void CLinePreparation::StripComments(std::string& line) {

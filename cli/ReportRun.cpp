@@ -216,6 +216,11 @@ int RunReport(const ReportOptions& options) {
         }
     };
     settings.runWithStack = [](std::string_view text, const std::function<void()>& walk) {
+        // A text has no more lines than bytes: most functions fit without a count of them.
+        if (WalkStackForLines(text.size() + 1) <= t_walkBudget) {
+            walk();
+            return;
+        }
         const std::size_t needed = WalkStackFor(text);
         if (needed <= t_walkBudget) {
             walk();

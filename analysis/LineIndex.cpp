@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -35,13 +36,75 @@ constexpr LetterTables kLetters = [] {
     return tables;
 }();
 
-// The bits of the words whose first two letters `text` holds, and of the braces it holds,
-// in one pass over it.
+// Sixteen bytes compared at once; the compiler maps a block to a vector register, and each
+// byte of a comparison is 0 or 0xFF.
+using ByteBlock = unsigned char __attribute__((vector_size(16)));
+
+ByteBlock LoadBlock(const char* at) {
+    ByteBlock bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+ByteBlock Splat(char c) {
+    ByteBlock block{};
+    return block + static_cast<unsigned char>(c);
+}
+
+bool AnySet(ByteBlock block) {
+    std::array<std::uint64_t, 2> halves{};
+    std::memcpy(halves.data(), &block, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// The pairs of letters and the braces found in the whole blocks of `text` from its start,
+// as blocks of which any byte set means found; each pair is looked for as a byte and the
+// byte after it, so that one straddling two blocks is found too. Lines of code run to
+// dozens of bytes, which a look at each byte took most of the index's time to read.
+struct BlockLetters {
+    std::array<ByteBlock, 4> pairs{};  // if, while, do, switch, as WordBit orders them
+    ByteBlock open{};
+    ByteBlock close{};
+    std::size_t end = 0;  // the bytes looked at
+};
+
+BlockLetters LettersOfBlocks(const std::string& text) {
+    constexpr std::array<std::array<char, 2>, 4> kPairs = {
+        {{'i', 'f'}, {'w', 'h'}, {'d', 'o'}, {'s', 'w'}}};
+    BlockLetters letters;
+    // A block and the byte after it must lie in the text.
+    for (; letters.end + sizeof(ByteBlock) < text.size(); letters.end += sizeof(ByteBlock)) {
+        const ByteBlock bytes = LoadBlock(text.data() + letters.end);
+        const ByteBlock next = LoadBlock(text.data() + letters.end + 1);
+        for (std::size_t pair = 0; pair < kPairs.size(); ++pair) {
+            letters.pairs[pair] |=
+                (bytes == Splat(kPairs[pair][0])) & (next == Splat(kPairs[pair][1]));
+        }
+        letters.open |= bytes == Splat('{');
+        letters.close |= bytes == Splat('}');
+    }
+    return letters;
+}
+
+// The bits of the words whose first two letters `text` holds, and of the braces it holds:
+// whole blocks at once where a line is longer than one, then the rest byte by byte.
 unsigned LettersOf(const std::string& text) {
     unsigned found = 0;
+    std::size_t at = 0;
+    if (text.size() > sizeof(ByteBlock)) {
+        const BlockLetters blocks = LettersOfBlocks(text);
+        const std::array<unsigned, 4> pairBits = {kIf, kWhile, kDo, kSwitch};
+        for (std::size_t pair = 0; pair < pairBits.size(); ++pair) {
+            found |= AnySet(blocks.pairs[pair]) ? pairBits[pair] : 0U;
+        }
+        found |= AnySet(blocks.open) ? unsigned{kOpen} : 0U;
+        found |= AnySet(blocks.close) ? unsigned{kClose} : 0U;
+        // The blocks' last byte was looked at with the one after it already.
+        at = blocks.end;
+    }
     unsigned previous = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
         found |= (previous & kLetters.second[byte]) | kLetters.brace[byte];
         previous = kLetters.first[byte];
     }

@@ -39,8 +39,31 @@ private:
 };
 
 TEST(IndexesAgainstScans, LineIndexAsLinesAreRewritten) {
-    const char* texts[] = {"{",           "}", "if (a)", "x;",         "{ }",  "} else {",
-                           "while (b) {", "",  "do",     "switch (c)", "} x;", "\"{\" y;"};
+    // The long ones put a keyword or a brace past sixteen bytes, on both sides of the
+    // sixteenth, and at the end, where lines are read sixteen bytes at a time.
+    const char* texts[] = {"{",
+                           "}",
+                           "if (a)",
+                           "x;",
+                           "{ }",
+                           "} else {",
+                           "while (b) {",
+                           "",
+                           "do",
+                           "switch (c)",
+                           "} x;",
+                           "\"{\" y;",
+                           "call(first, second); if (a) {",
+                           "yyyyyyyyyyyyyy if (b)",
+                           "zzzzzzzzzzzzzzzw while (c)",
+                           "a_long_name = other_name + more; }",
+                           "some_longer_statement_here; do",
+                           "x = \"a string of some length { \"; switch (d)",
+                           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa {",
+                           "if (a) { call(first_argument, second); }",
+                           "} else { call(first_argument, second);",
+                           "while (x) { lots_of_text_here_to_pass(); }",
+                           "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx {"};
     CRandom random(7);
     CWordSearcher searcher;
     for (int round = 0; round < 80; ++round) {

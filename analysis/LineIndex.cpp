@@ -4,8 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+
+#include "analysis/ByteBlock.h"
 
 namespace {
 
@@ -36,26 +37,10 @@ constexpr LetterTables kLetters = [] {
     return tables;
 }();
 
-// Sixteen bytes compared at once; the compiler maps a block to a vector register, and each
-// byte of a comparison is 0 or 0xFF.
-using ByteBlock = unsigned char __attribute__((vector_size(16)));
-
-ByteBlock LoadBlock(const char* at) {
-    ByteBlock bytes;
-    std::memcpy(&bytes, at, sizeof bytes);
-    return bytes;
-}
-
-ByteBlock Splat(char c) {
-    ByteBlock block{};
-    return block + static_cast<unsigned char>(c);
-}
-
-bool AnySet(ByteBlock block) {
-    std::array<std::uint64_t, 2> halves{};
-    std::memcpy(halves.data(), &block, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
-}
+using blocks::AnySet;
+using blocks::ByteBlock;
+using blocks::LoadBlock;
+using blocks::Splat;
 
 // The pairs of letters and the braces found in the whole blocks of `text` from its start,
 // as blocks of which any byte set means found; each pair is looked for as a byte and the

@@ -1,13 +1,11 @@
-// The bytes that make up words (identifiers, keywords, numbers) in C and C++ text, and
-// blocks of sixteen bytes compared at once for the long runs that the scanner passes over.
+// The bytes that make up words (identifiers, keywords, numbers) in C and C++ text, for
+// single bytes and for blocks of sixteen (analysis/ByteBlock.h).
 #pragma once
 
 #include <array>
-#include <bit>
-#include <climits>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
+
+#include "analysis/ByteBlock.h"
 
 namespace report {
 
@@ -25,43 +23,11 @@ inline bool IsWordChar(char c) {
     return kWordBytes[static_cast<unsigned char>(c)];
 }
 
-// The compiler maps a block and its comparisons to the machine's vector registers; each
-// byte of a comparison is 0 or 0xFF.
-using ByteBlock = unsigned char __attribute__((vector_size(16)));
-
-constexpr ByteBlock Splat(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return ByteBlock{byte, byte, byte, byte, byte, byte, byte, byte,
-                     byte, byte, byte, byte, byte, byte, byte, byte};
-}
-
-inline ByteBlock LoadBlock(const char* at) {
-    ByteBlock bytes;
-    std::memcpy(&bytes, at, sizeof bytes);
-    return bytes;
-}
-
-// The block as two words, the first eight bytes in the first.
-inline std::array<std::uint64_t, 2> Halves(ByteBlock block) {
-    std::array<std::uint64_t, 2> halves{};
-    std::memcpy(halves.data(), &block, sizeof halves);
-    return halves;
-}
-
-// The index of the first byte of `block`, as it lay in memory, that is not zero, or the
-// size of a block when none is.
-inline std::size_t FirstSetByte(ByteBlock block) {
-    const auto halves = Halves(block);
-    for (std::size_t half = 0; half < halves.size(); ++half) {
-        if (halves[half] != 0) {
-            const int bits = std::endian::native == std::endian::little
-                                 ? std::countr_zero(halves[half])
-                                 : std::countl_zero(halves[half]);
-            return half * sizeof(std::uint64_t) + static_cast<std::size_t>(bits) / CHAR_BIT;
-        }
-    }
-    return sizeof(ByteBlock);
-}
+using blocks::ByteBlock;
+using blocks::FirstSetByte;
+using blocks::Halves;
+using blocks::LoadBlock;
+using blocks::Splat;
 
 // Whether each byte of `bytes` is one of kWordBytes.
 inline ByteBlock WordBytesOf(ByteBlock bytes) {

@@ -45,7 +45,7 @@ using blocks::Splat;
 // The pairs of letters and the braces found in the whole blocks of `text` from its start,
 // as blocks of which any byte set means found; each pair is looked for as a byte and the
 // byte after it, so that one straddling two blocks is found too. Lines of code run to
-// dozens of bytes, which a look at each byte took most of the index's time to read.
+// dozens of bytes; read a byte at a time, they took most of the index's time.
 struct BlockLetters {
     std::array<ByteBlock, 4> pairs{};  // if, while, do, switch, as WordBit orders them
     ByteBlock open{};
@@ -77,15 +77,15 @@ unsigned LettersOf(const std::string& text) {
     unsigned found = 0;
     std::size_t at = 0;
     if (text.size() > sizeof(ByteBlock)) {
-        const BlockLetters blocks = LettersOfBlocks(text);
+        const BlockLetters whole = LettersOfBlocks(text);
         const std::array<unsigned, 4> pairBits = {kIf, kWhile, kDo, kSwitch};
         for (std::size_t pair = 0; pair < pairBits.size(); ++pair) {
-            found |= AnySet(blocks.pairs[pair]) ? pairBits[pair] : 0U;
+            found |= AnySet(whole.pairs[pair]) ? pairBits[pair] : 0U;
         }
-        found |= AnySet(blocks.open) ? unsigned{kOpen} : 0U;
-        found |= AnySet(blocks.close) ? unsigned{kClose} : 0U;
+        found |= AnySet(whole.open) ? unsigned{kOpen} : 0U;
+        found |= AnySet(whole.close) ? unsigned{kClose} : 0U;
         // The blocks' last byte was looked at with the one after it already.
-        at = blocks.end;
+        at = whole.end;
     }
     unsigned previous = 0;
     for (; at < text.size(); ++at) {

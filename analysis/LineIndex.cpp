@@ -14,6 +14,15 @@ namespace {
 // a row cannot hold the word, so it is not searched.
 enum WordBit : std::uint8_t { kIf = 1, kWhile = 2, kDo = 4, kSwitch = 8, kOpen = 16, kClose = 32 };
 
+// Each word by its first two letters.
+struct LetterPair {
+    char first;
+    char second;
+    WordBit bit;
+};
+constexpr std::array<LetterPair, 4> kPairs = {
+    {{'i', 'f', kIf}, {'w', 'h', kWhile}, {'d', 'o', kDo}, {'s', 'w', kSwitch}}};
+
 // For each byte, the words it begins, the words it is the second letter of, and the
 // brace it is; 0 for every other byte. Table loads per byte cost less than comparing
 // every word.
@@ -24,14 +33,10 @@ struct LetterTables {
 };
 constexpr LetterTables kLetters = [] {
     LetterTables tables;
-    const auto word = [&tables](char first, char second, std::uint8_t bit) {
-        tables.first[static_cast<unsigned char>(first)] |= bit;
-        tables.second[static_cast<unsigned char>(second)] |= bit;
-    };
-    word('i', 'f', kIf);
-    word('w', 'h', kWhile);
-    word('d', 'o', kDo);
-    word('s', 'w', kSwitch);
+    for (const LetterPair& pair : kPairs) {
+        tables.first[static_cast<unsigned char>(pair.first)] |= pair.bit;
+        tables.second[static_cast<unsigned char>(pair.second)] |= pair.bit;
+    }
     tables.brace['{'] = kOpen;
     tables.brace['}'] = kClose;
     return tables;
@@ -47,15 +52,13 @@ using blocks::Splat;
 // byte after it, so that one straddling two blocks is found too. Lines of code run to
 // dozens of bytes; read a byte at a time, they took most of the index's time.
 struct BlockLetters {
-    std::array<ByteBlock, 4> pairs{};  // if, while, do, switch, as WordBit orders them
+    std::array<ByteBlock, kPairs.size()> pairs{};  // as kPairs orders them
     ByteBlock open{};
     ByteBlock close{};
     std::size_t end = 0;  // the bytes looked at
 };
 
 BlockLetters LettersOfBlocks(const std::string& text) {
-    constexpr std::array<std::array<char, 2>, 4> kPairs = {
-        {{'i', 'f'}, {'w', 'h'}, {'d', 'o'}, {'s', 'w'}}};
     BlockLetters letters;
     // A block and the byte after it must lie in the text.
     for (; letters.end + sizeof(ByteBlock) < text.size(); letters.end += sizeof(ByteBlock)) {
@@ -63,7 +66,7 @@ BlockLetters LettersOfBlocks(const std::string& text) {
         const ByteBlock next = LoadBlock(text.data() + letters.end + 1);
         for (std::size_t pair = 0; pair < kPairs.size(); ++pair) {
             letters.pairs[pair] |=
-                (bytes == Splat(kPairs[pair][0])) & (next == Splat(kPairs[pair][1]));
+                (bytes == Splat(kPairs[pair].first)) & (next == Splat(kPairs[pair].second));
         }
         letters.open |= bytes == Splat('{');
         letters.close |= bytes == Splat('}');
@@ -78,9 +81,8 @@ unsigned LettersOf(const std::string& text) {
     std::size_t at = 0;
     if (text.size() > sizeof(ByteBlock)) {
         const BlockLetters whole = LettersOfBlocks(text);
-        const std::array<unsigned, 4> pairBits = {kIf, kWhile, kDo, kSwitch};
-        for (std::size_t pair = 0; pair < pairBits.size(); ++pair) {
-            found |= AnySet(whole.pairs[pair]) ? pairBits[pair] : 0U;
+        for (std::size_t pair = 0; pair < kPairs.size(); ++pair) {
+            found |= AnySet(whole.pairs[pair]) ? unsigned{kPairs[pair].bit} : 0U;
         }
         found |= AnySet(whole.open) ? unsigned{kOpen} : 0U;
         found |= AnySet(whole.close) ? unsigned{kClose} : 0U;
@@ -171,9 +173,7 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
         m_tree[m_leaves + block] = BlockRange(block);
     }
     for (std::size_t node = m_leaves - 1; node > 0; --node) {
-        const Range& left = m_tree[2 * node];
-        const Range& right = m_tree[2 * node + 1];
-        m_tree[node] = Range{left.sum + right.sum, std::min(left.lowest, left.sum + right.lowest)};
+        m_tree[node] = Joined(m_tree[2 * node], m_tree[2 * node + 1]);
     }
 }
 
@@ -191,9 +191,7 @@ void CLineIndex::SetStep(std::size_t line, std::int32_t step) {
     std::size_t node = m_leaves + line / kLinesPerBlock;
     m_tree[node] = BlockRange(line / kLinesPerBlock);
     for (node /= 2; node > 0; node /= 2) {
-        const Range& left = m_tree[2 * node];
-        const Range& right = m_tree[2 * node + 1];
-        m_tree[node] = Range{left.sum + right.sum, std::min(left.lowest, left.sum + right.lowest)};
+        m_tree[node] = Joined(m_tree[2 * node], m_tree[2 * node + 1]);
     }
 }
 
@@ -229,8 +227,7 @@ CLineIndex::Range CLineIndex::BlockRange(std::size_t block) const {
     Range range;
     const std::size_t stop = std::min(m_chunks.size(), (block + 1) * kChunksPerBlock);
     for (std::size_t chunk = block * kChunksPerBlock; chunk < stop; ++chunk) {
-        range.lowest = std::min(range.lowest, range.sum + m_chunks[chunk].lowest);
-        range.sum += m_chunks[chunk].sum;
+        range = Joined(range, m_chunks[chunk]);
     }
     return range;
 }

@@ -3,6 +3,7 @@
 // construct. Kept up to date as construct steps rewrite lines in place.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -60,6 +61,11 @@ private:
     };
     using Range = RangeOf<std::int32_t>;
     using ChunkRange = RangeOf<std::int8_t>;
+    // The range of `before` followed by `after`.
+    template <typename Number>
+    static Range Joined(const Range& before, const RangeOf<Number>& after) {
+        return Range{before.sum + after.sum, std::min(before.lowest, before.sum + after.lowest)};
+    }
     void SetStep(std::size_t line, std::int32_t step);
     // The range of the steps of chunk `chunk`, and of block `block` from its chunks.
     ChunkRange ChunkRangeOf(std::size_t chunk) const;

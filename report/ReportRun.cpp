@@ -27,41 +27,101 @@ constexpr auto kProgressEvery = std::chrono::milliseconds(100);
 // slower again.
 constexpr std::size_t kBytesPerHelper = std::size_t{32} << 10;
 
-// The reports that workers finished, kept until those before them are handed on.
-class CFinishedFiles {
+// The reports that workers finished, handed to the sink one at a time and in the order
+// given by the worker that finishes the next one in that order: no thread is woken for
+// each (0.1 to 1 ms on this kind of machine), and those kept wait only for the ones before.
+class COrderedReports {
 public:
-    explicit CFinishedFiles(std::size_t count) : m_reports(count) {}
-
-    void Put(std::size_t index, FileReport report) {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_functions += report.functions.size();
-            ++m_done;
-            m_reports[index] = std::move(report);
-        }
-        m_ready.notify_one();
+    COrderedReports(const std::vector<std::string>& files,
+                    const std::function<void(const FileReport&)>& sink)
+        : m_files(files), m_sink(sink), m_reports(files.size()) {
+        m_summary.files = files.size();
     }
 
-    // Waits for the report of `index`, calling `progress` while it waits.
-    FileReport Take(std::size_t index, const std::function<void(const ReportProgress&)>& progress) {
+    void Put(std::size_t index, FileReport report) {
+        const std::size_t functions = report.functions.size();
+        const auto past = static_cast<std::size_t>(
+            std::count_if(report.functions.begin(), report.functions.end(),
+                          [](const ReportedFunction& function) { return function.past != 0; }));
+        if (report.composed) {
+            // Freed here, on the worker whose heap holds them, rather than one by one by the
+            // worker handing the reports on: over googletest, 0.56 ms of the 0.77 that
+            // handing them on took.
+            report.functions = std::vector<ReportedFunction>();
+        }
         std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_reports[index]) {
+        m_summary.skipped += report.problem.empty() ? 0U : 1U;
+        m_summary.functions += functions;
+        m_summary.past += past;
+        ++m_done;
+        m_reports[index] = std::move(report);
+        if (m_handing || index != m_next) {
+            return;
+        }
+        // Only the worker handing on moves m_next, under the lock; the others read it there.
+        m_handing = true;
+        while (m_next < m_reports.size() && m_reports[m_next]) {
+            FileReport ready = std::move(*m_reports[m_next]);
+            m_reports[m_next].reset();
+            lock.unlock();
+            HandOn(m_next, std::move(ready));
+            lock.lock();
+            ++m_next;
+        }
+        m_handing = false;
+        if (m_next == m_reports.size()) {
+            m_ready.notify_all();
+        }
+    }
+
+    // Waits until every report is handed on, calling `progress` about ten times a second
+    // while none is being handed on; rethrows what the sink threw.
+    ReportSummary Wait(const std::function<void(const ReportProgress&)>& progress) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (m_next < m_reports.size()) {
+            if (!progress) {
+                m_ready.wait(lock);
+                continue;
+            }
             m_ready.wait_for(lock, kProgressEvery);
-            if (progress) {
-                progress({m_done, m_reports.size(), m_functions});
+            // The sink may write to the same stream.
+            if (!m_handing && m_next < m_reports.size()) {
+                progress({m_done, m_reports.size(), m_summary.functions});
             }
         }
-        FileReport report = std::move(*m_reports[index]);
-        m_reports[index].reset();
-        return report;
+        if (m_failure) {
+            std::rethrow_exception(m_failure);
+        }
+        return m_summary;
     }
 
 private:
+    // Outside the lock, on the worker handing on: the next report in order, freed here.
+    void HandOn(std::size_t index, FileReport report) {
+        if (report.path.empty()) {
+            report.path = m_files[index];
+        }
+        if (m_failure) {
+            return;
+        }
+        try {
+            m_sink(report);
+        } catch (...) {
+            // Told by the calling thread once the workers are done; nothing more is written.
+            m_failure = std::current_exception();
+        }
+    }
+
+    const std::vector<std::string>& m_files;
+    const std::function<void(const FileReport&)>& m_sink;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::vector<std::optional<FileReport>> m_reports;
+    std::size_t m_next = 0;  // the first report not handed on
+    bool m_handing = false;  // whether a worker is handing reports on
     std::size_t m_done = 0;
-    std::size_t m_functions = 0;
+    ReportSummary m_summary;
+    std::exception_ptr m_failure;  // set by the worker handing on, read once all are
 };
 
 // A file scanned and its functions being figured: any worker may take the next one, and
@@ -84,7 +144,7 @@ class CReportWork {
 public:
     // `sizes` has one for each file.
     CReportWork(const std::vector<std::string>& files, const std::vector<std::uint64_t>& sizes,
-                const ReportSettings& settings, CFinishedFiles& finished)
+                const ReportSettings& settings, COrderedReports& finished)
         : m_files(files),
           m_settings(settings),
           m_finished(finished),
@@ -92,15 +152,14 @@ public:
           m_workers(MostWorkers(sizes, settings.workers)),
           m_threads(settings.workerStack, m_workers) {}
 
-    // Starts a worker for each file up to the number asked for; more are started later for
-    // a file whose functions are worth it (kBytesPerHelper). The worker of a single file is
-    // the calling thread, which has nothing to hand on before that file is done: a thread
-    // less to start (a function nested 1,000 deep: 4.5 ms to 4.0); unless it is to show
-    // progress while it waits.
-    void Start() {
+    // Runs a worker for each file up to the number asked for; more are started later for a
+    // file whose functions are worth it (kBytesPerHelper). A single worker is the calling
+    // thread: a thread less to start (a function nested 1,000 deep: 4.5 ms to 4.0); unless
+    // it is to show progress while it waits.
+    void Run() {
         const std::size_t first = std::min(m_workers, m_files.size());
         m_started = first;
-        if (m_files.size() == 1 && !m_settings.progress) {
+        if (first == 1 && !m_settings.progress) {
             m_settings.runWorker([this] { Work(); });
             return;
         }
@@ -268,7 +327,7 @@ private:
 
     const std::vector<std::string>& m_files;
     const ReportSettings& m_settings;
-    CFinishedFiles& m_finished;
+    COrderedReports& m_finished;
     const std::vector<std::size_t> m_order;
     const std::size_t m_workers;  // the most that run at once
     std::mutex m_mutex;
@@ -302,24 +361,10 @@ std::vector<std::uint64_t> SizesOf(const std::vector<std::string>& files,
 ReportSummary RunReport(const std::vector<std::string>& files, const ReportSettings& settings,
                         const std::function<void(const FileReport&)>& sink,
                         const std::vector<std::uint64_t>& sizes) {
-    CFinishedFiles finished(files.size());
+    COrderedReports finished(files, sink);
     CReportWork work(files, SizesOf(files, sizes), settings, finished);
-    work.Start();
-    ReportSummary summary;
-    summary.files = files.size();
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        FileReport report = finished.Take(index, settings.progress);
-        if (report.path.empty()) {
-            report.path = files[index];
-        }
-        summary.skipped += report.problem.empty() ? 0U : 1U;
-        summary.functions += report.functions.size();
-        summary.past += static_cast<std::size_t>(
-            std::count_if(report.functions.begin(), report.functions.end(),
-                          [](const ReportedFunction& function) { return function.past != 0; }));
-        sink(report);
-    }
-    return summary;
+    work.Run();
+    return finished.Wait(settings.progress);
 }
 
 }  // namespace report

@@ -27,18 +27,21 @@ struct ReportSettings {
     // Each worker thread's stack; the C library's default when 0.
     std::size_t workerStack = 0;
     StackRunner runWithStack = [](std::string_view, const std::function<void()>& walk) { walk(); };
-    // Runs each worker's whole loop; the caller may give it a stack large enough for most
-    // walks, so that they need no thread of their own. On the worker itself by default.
+    // Runs each worker's whole loop, the calling thread's included; the caller may let most
+    // walks run on the loop's stack, so that they need no thread of their own. On the
+    // worker itself by default.
     std::function<void(const std::function<void()>& loop)> runWorker =
         [](const std::function<void()>& loop) { loop(); };
-    // Called on the calling thread about ten times a second while it waits for a file.
+    // Called on the calling thread about ten times a second while it waits for the files,
+    // never while the sink runs; when set, that thread figures no file itself.
     std::function<void(const ReportProgress&)> progress;
     // When set, functions keep their flow graphs, and each file's whole report is handed to
     // it on the worker that figured its last function (`index` in the order given), before
     // it is handed on: work per file that runs in parallel, such as drawing pages.
     std::function<void(std::size_t index, FileReport& report)> onWorker;
     // When set, composes each file's part of the report on the worker that figured its last
-    // function (FileReport::composed), so that the calling thread only writes it.
+    // function (FileReport::composed), so that the sink only writes it; the sink then gets
+    // the report without its functions.
     std::function<std::string(const FileReport& report)> compose;
 };
 
@@ -49,9 +52,11 @@ struct ReportSummary {
     std::size_t past = 0;  // functions above a threshold
 };
 
-// Reports `files` one by one to `sink`, on the calling thread and in their order. The
-// largest are started first: `sizes`, one for each file, as the walk that found them saw
-// them, spare looking each size up again.
+// Reports `files` one by one to `sink`, in their order: on the worker that finished the
+// next of them, the calling thread among the workers unless it shows progress; what the
+// sink throws is rethrown here once every file is reported. The largest are started
+// first: `sizes`, one for each file, as the walk that found them saw them, spare looking
+// each size up again.
 ReportSummary RunReport(const std::vector<std::string>& files, const ReportSettings& settings,
                         const std::function<void(const FileReport&)>& sink,
                         const std::vector<std::uint64_t>& sizes = {});

@@ -48,7 +48,7 @@ public:
 };
 
 // A format written to a stream. What each file adds is composed apart from writing it, so
-// that the workers compose while the calling thread writes in the report's order.
+// that the workers compose at once while one at a time writes in the report's order.
 class CStreamWriter : public CReportWriter {
 public:
     explicit CStreamWriter(std::ostream& out) : m_out(out) {}

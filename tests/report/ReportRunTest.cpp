@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,27 @@ TEST_F(ReportRunTest, RunsTheLoopOfASingleFileThroughTheGivenRunner) {
                       });
     EXPECT_EQ(loops, 1);
     EXPECT_EQ(names, std::vector<std::string>{"n::b"});
+}
+
+// The sink runs on whichever worker hands the next file on: what it throws reaches the
+// caller, and no file is handed on after it.
+TEST_F(ReportRunTest, RethrowsWhatTheSinkThrewAndHandsNothingOnAfterIt) {
+    const report::FoundFiles found = report::FindSourceFiles({(m_root / "src").string()}, {});
+    ASSERT_GT(found.files.size(), 10U);
+    for (const std::size_t workers : {1U, 4U}) {
+        report::ReportSettings settings;
+        settings.workers = workers;
+        std::size_t handed = 0;
+        EXPECT_THROW(report::RunReport(found.files, settings,
+                                       [&](const report::FileReport&) {
+                                           if (++handed == 3) {
+                                               throw std::runtime_error("disk full");
+                                           }
+                                       }),
+                     std::runtime_error)
+            << workers << " workers";
+        EXPECT_EQ(handed, 3U) << workers << " workers";
+    }
 }
 
 TEST_F(ReportRunTest, TellsEachBadFileAndReportsTheRest) {

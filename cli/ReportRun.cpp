@@ -77,9 +77,10 @@ private:
 // function of 30,000 lines: 17 ms to 15 with this stack instead of 256 MB).
 constexpr std::size_t kWorkerStack = std::size_t{1} << 30;
 
-// What the walks may take of a worker's stack without a thread of their own: half of what
-// its loop has below it, which leaves the rest to the frames above the walk. Known once,
-// it spares the check of the stack left for each of thousands of functions.
+// What the walks may take of the calling worker's stack without a thread of their own:
+// half of the stack its loop runs on, which leaves the rest to the frames above the walk.
+// Known once, it spares the check of the stack left for each of thousands of functions;
+// 0 on a worker without that stack, whose walks ask platform::RunWithStack each time.
 thread_local std::size_t t_walkBudget = 0;
 
 // A worker's stack: the walks' and a little for the frames above the worker's loop. Each
@@ -198,10 +199,21 @@ int RunReport(const ReportOptions& options) {
         options.jobs != 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
     settings.workerStack = kWorkerThreadStack;
     settings.runWorker = [](const std::function<void()>& loop) {
-        // A worker thread's stack is kWorkerThreadStack; the calling thread's, what the
-        // system gave it, and a walk too deep for it gets a stack of its own.
-        t_walkBudget = platform::StackLeft() / 2;
-        loop();
+        bool started = false;
+        try {
+            platform::RunWithStack(kWorkerStack, [&] {
+                started = true;
+                t_walkBudget = kWorkerStack / 2;
+                loop();
+            });
+        } catch (const std::exception&) {
+            if (started) {
+                throw;
+            }
+            // No stack that large to be had (a limit on address space; even the message
+            // saying so may find no memory): the worker's own.
+            loop();
+        }
     };
     settings.runWithStack = [](std::string_view text, const std::function<void()>& walk) {
         // A text has no more lines than bytes: most functions fit without a count of them.

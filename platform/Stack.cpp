@@ -120,14 +120,15 @@ std::uintptr_t StackBottom() {
     return bottom;
 }
 
-}  // namespace
-
+// How much of the calling thread's stack lies below this frame; 0 when unknown.
 std::size_t StackLeft() {
     const std::uintptr_t bottom = StackBottom();
     const char here = 0;
     const auto address = reinterpret_cast<std::uintptr_t>(&here);
     return bottom != 0 && address > bottom ? address - bottom : 0;
 }
+
+}  // namespace
 
 void RunWithStack(std::size_t bytes, const std::function<void()>& body) {
     // Most functions are small: a thread of their own would only cost its start.

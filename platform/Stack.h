@@ -16,7 +16,4 @@ namespace platform {
 // when a stack that large cannot be had: running on a smaller one could overflow it.
 void RunWithStack(std::size_t bytes, const std::function<void()>& body);
 
-// How much of the calling thread's stack lies below the caller's frame; 0 when unknown.
-std::size_t StackLeft();
-
 }  // namespace platform

@@ -27,9 +27,8 @@ struct ReportSettings {
     // Each worker thread's stack; the C library's default when 0.
     std::size_t workerStack = 0;
     StackRunner runWithStack = [](std::string_view, const std::function<void()>& walk) { walk(); };
-    // Runs each worker's whole loop, the calling thread's included; the caller may let most
-    // walks run on the loop's stack, so that they need no thread of their own. On the
-    // worker itself by default.
+    // Runs each worker's whole loop; the caller may give it a stack large enough for most
+    // walks, so that they need no thread of their own. On the worker itself by default.
     std::function<void(const std::function<void()>& loop)> runWorker =
         [](const std::function<void()>& loop) { loop(); };
     // Called on the calling thread about ten times a second while it waits for the files,
@@ -52,9 +51,9 @@ struct ReportSummary {
     std::size_t past = 0;  // functions above a threshold
 };
 
-// Reports `files` one by one to `sink`, in their order: on the worker that finished the
-// next of them, the calling thread among the workers unless it shows progress; what the
-// sink throws is rethrown here once every file is reported. The largest are started
+// Reports `files` one by one to `sink`, in their order, on the worker that finished the
+// next of them (the calling thread when it is the only worker and shows no progress); what
+// the sink throws is rethrown here once every file is done. The largest are started
 // first: `sizes`, one for each file, as the walk that found them saw them, spare looking
 // each size up again.
 ReportSummary RunReport(const std::vector<std::string>& files, const ReportSettings& settings,

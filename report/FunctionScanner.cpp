@@ -1,10 +1,10 @@
 #include "report/FunctionScanner.h"
 
 #include <algorithm>
-#include <array>
 #include <span>
 #include <string_view>
 
+#include "report/BodyScan.h"
 #include "report/CleanSource.h"
 #include "report/StatementReading.h"
 #include "report/Tokens.h"
@@ -19,46 +19,6 @@ struct Scope {
     std::uint32_t openLine = 0;
     std::size_t outerPrefix = 0;  // the length of the scope prefix outside it
 };
-
-// The sizes of token that a function's body looks at: braces and the words and operators
-// of CountsForCcn.
-constexpr std::size_t kLongestLookedAt = 5;
-
-// By size and first byte, whether a token of a function's body may be a brace or count for
-// ccn: one look that is mostly false, in place of branches on the size of each token.
-constexpr auto kMayMatter = [] {
-    std::array<std::array<bool, 256>, kLongestLookedAt + 2> table{};
-    for (const std::string_view word :
-         {"{", "}", "?", "if", "&&", "||", "for", "case", "while", "catch"}) {
-        table[word.size()][static_cast<unsigned char>(word[0])] = true;
-    }
-    return table;
-}();
-
-bool MayMatter(const Token& token) {
-    // Every longer size shares the last row, which is all false.
-    const std::size_t size = std::min<std::size_t>(token.size, kLongestLookedAt + 1);
-    return kMayMatter[size][static_cast<unsigned char>(token.start[0])];
-}
-
-// The words and operators that add a way through a function. By size first: most tokens
-// are of no size that counts.
-bool CountsForCcn(const Token& token) {
-    switch (token.size) {
-        case 1:
-            return token.start[0] == '?';
-        case 2:
-            return token.Is("if") || token.Is("&&") || token.Is("||");
-        case 3:
-            return token.Is("for");
-        case 4:
-            return token.Is("case");
-        case 5:
-            return token.Is("while") || token.Is("catch");
-        default:
-            return false;
-    }
-}
 
 class CScanner {
 public:
@@ -202,37 +162,15 @@ private:
     // Past the body of the function whose `{` is the last token cut.
     std::size_t Function(const StatementReading& reading, std::size_t statement) {
         FoundFunction function;
-        std::int64_t ccn = 1;
-        std::int64_t depth = 0;
-        std::int64_t deepest = 0;
-        // Whether `token` is the body's closing brace.
-        const auto closes = [&](const Token& token) {
-            if (!MayMatter(token)) {
-                return false;
-            }
-            if (token.Is("{")) {
-                deepest = std::max(deepest, ++depth);
-            } else if (token.Is("}")) {
-                if (depth == 0) {
-                    return true;
-                }
-                --depth;
-            } else if (CountsForCcn(token)) {
-                ++ccn;
-            }
-            return false;
-        };
-        // The scan cuts tokens as it reaches them, so the brace is the last one cut: the body
-        // is cut unkept, and only its closing brace kept.
-        Token token{};
-        bool found = false;
-        while (!found && m_tokens.CutUnkept(token)) {
-            found = closes(token);
-        }
-        if (!found) {
+        // The body's `{` is the last token cut: the body is passed uncut, and only its
+        // closing brace cut.
+        BodyFigures figures;
+        const std::size_t body = PassBody(m_tokens.Uncut(), figures);
+        if (body == std::string_view::npos) {
             return kNone;
         }
-        m_tokens.Keep(token);
+        m_tokens.Pass(body);
+        m_tokens.CutNext();
         const std::size_t close = m_tokens.Size() - 1;
         const std::string_view name =
             std::string_view(reading.name).substr(reading.name.starts_with("::") ? 2 : 0);
@@ -244,9 +182,9 @@ private:
         function.line = nameToken.line;
         function.column = ColumnOf(m_source.code, nameToken);
         function.end = m_tokens[close].line;
-        function.figures[Index(Metric::kCcn)] = ccn;
+        function.figures[Index(Metric::kCcn)] = figures.ccn;
         function.figures[Index(Metric::kParams)] = reading.params;
-        function.figures[Index(Metric::kDepth)] = deepest;
+        function.figures[Index(Metric::kDepth)] = figures.deepest;
         function.figures[Index(Metric::kNloc)] =
             static_cast<std::int64_t>(std::count(m_source.hasCode.begin() + function.start - 1,
                                                  m_source.hasCode.begin() + function.end, 1));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "analysis/LineEnds.h"
 #include "report/WordBytes.h"
 
 namespace report {
@@ -12,24 +13,6 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// Past the number starting at `at`: digits, letters, dots, digit separators and the sign
-// of an exponent.
-const char* PastNumber(const char* at, const char* end) {
-    const char* past = at + 1;
-    while (past < end) {
-        const char c = *past;
-        const char before = past[-1];
-        const bool exponentSign = (c == '+' || c == '-') && (before == 'e' || before == 'E' ||
-                                                             before == 'p' || before == 'P');
-        if (IsWordChar(c) || c == '.' || c == '\'' || exponentSign) {
-            ++past;
-        } else {
-            break;
-        }
-    }
-    return past;
 }
 
 enum class ByteClass : std::uint8_t { kOther, kLineEnd, kBlank, kWord, kDigit, kQuote, kJoining };
@@ -107,22 +90,6 @@ const char* PastBlanks(const char* at, const char* end, std::uint32_t& line) {
     }
 }
 
-// Past the word bytes from `at`, a block at a time while a whole block is left: a loop by
-// byte would be mispredicted at the end of each word.
-const char* PastWord(const char* at, const char* end) {
-    for (; end - at >= static_cast<std::ptrdiff_t>(sizeof(ByteBlock)); at += sizeof(ByteBlock)) {
-        if (const std::size_t first = FirstSetByte(~WordBytesOf(LoadBlock(at)));
-            first < sizeof(ByteBlock)) {
-            return at + first;
-        }
-    }
-    // The string's closing '\0' is no word byte.
-    while (IsWordChar(*at)) {
-        ++at;
-    }
-    return at;
-}
-
 // The length of the punctuation at `at`: `::`, `->`, `&&`, `||` and `...` are one token.
 std::size_t PunctuationLength(const char* at) {
     switch (at[0]) {
@@ -141,21 +108,44 @@ std::size_t PunctuationLength(const char* at) {
 
 }  // namespace
 
+const char* PastNumber(const char* at, const char* end) {
+    const char* past = at + 1;
+    while (past < end) {
+        const char c = *past;
+        const char before = past[-1];
+        const bool exponentSign = (c == '+' || c == '-') && (before == 'e' || before == 'E' ||
+                                                             before == 'p' || before == 'P');
+        if (IsWordChar(c) || c == '.' || c == '\'' || exponentSign) {
+            ++past;
+        } else {
+            break;
+        }
+    }
+    return past;
+}
+
+// A block at a time while a whole block is left: a loop by byte would be mispredicted at
+// the end of each word.
+const char* PastWord(const char* at, const char* end) {
+    for (; end - at >= static_cast<std::ptrdiff_t>(sizeof(ByteBlock)); at += sizeof(ByteBlock)) {
+        if (const std::size_t first = FirstSetByte(~WordBytesOf(LoadBlock(at)));
+            first < sizeof(ByteBlock)) {
+            return at + first;
+        }
+    }
+    // The string's closing '\0' is no word byte.
+    while (IsWordChar(*at)) {
+        ++at;
+    }
+    return at;
+}
+
 // Room for the most tokens the code can hold, one a byte, made once: growing by doubling
 // touches every page of each larger copy, and pages never written cost nothing.
 CTokenList::CTokenList(const std::string& code)
     : m_at(code.data()), m_end(code.data() + code.size()), m_tokens(new Token[code.size()]) {}
 
 bool CTokenList::CutNext() {
-    Token token{};
-    if (!CutUnkept(token)) {
-        return false;
-    }
-    Keep(token);
-    return true;
-}
-
-bool CTokenList::CutUnkept(Token& token) {
     // Worked on in locals, which stay in registers, and stored back once.
     const char* at = m_at;
     std::uint32_t line = m_line;
@@ -200,7 +190,7 @@ bool CTokenList::CutUnkept(Token& token) {
                 ++at;
                 break;
         }
-        token = {start, static_cast<std::uint32_t>(at - start), startLine};
+        m_tokens[m_size++] = {start, static_cast<std::uint32_t>(at - start), startLine};
         // The one space that most often stands between two tokens is passed here, without a
         // dispatch of its own. The string's closing '\0' is no space.
         if (*at == ' ' && ClassOf(at[1]) != ByteClass::kBlank &&
@@ -214,6 +204,11 @@ bool CTokenList::CutUnkept(Token& token) {
     m_at = at;
     m_line = line;
     return false;
+}
+
+void CTokenList::Pass(std::size_t bytes) {
+    m_line += static_cast<std::uint32_t>(CountLineEnds({m_at, bytes}));
+    m_at += bytes;
 }
 
 CTokenList Tokenize(const std::string& code) {

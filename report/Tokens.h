@@ -55,11 +55,12 @@ public:
 
     // Cuts the next token and keeps it at the end of the list; false at the end of the code.
     bool CutNext();
-    // Cuts the next token without keeping it: a function's body is looked at once, token
-    // by token, and keeping its tokens would only touch more pages.
-    bool CutUnkept(Token& token);
-    // Keeps a token that CutUnkept gave, the last that it gave.
-    void Keep(const Token& token) { m_tokens[m_size++] = token; }
+    // The code not yet cut, up to its end.
+    std::string_view Uncut() const { return {m_at, static_cast<std::size_t>(m_end - m_at)}; }
+    // Passes the next `bytes` of the code without cutting them, counting their lines: a
+    // function's body is looked at once (PassBody), and keeping its tokens would only touch
+    // more pages. The bytes must end where a token starts.
+    void Pass(std::size_t bytes);
 
     std::span<const Token> All() const { return {m_tokens.get(), m_size}; }
     std::size_t Size() const { return m_size; }
@@ -74,6 +75,13 @@ private:
     std::unique_ptr<Token[]> m_tokens;
     std::size_t m_size = 0;
 };
+
+// Past the number whose token starts at `at` (a digit, or a '.' before one): digits,
+// letters, dots, digit separators and the sign of an exponent.
+const char* PastNumber(const char* at, const char* end);
+
+// Past the word bytes from `at`; the byte at `end` must be none ('\0').
+const char* PastWord(const char* at, const char* end);
 
 // Every token of `code` at once.
 CTokenList Tokenize(const std::string& code);

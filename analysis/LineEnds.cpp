@@ -1,29 +1,46 @@
 #include "analysis/LineEnds.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
+
+#include "analysis/ByteBlock.h"
+
+namespace {
+
+using blocks::ByteBlock;
+
+// The sum of the sixteen bytes of `lanes`.
+std::size_t SumOfBytes(ByteBlock lanes) {
+    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFULL;
+    constexpr std::uint64_t kPairs = 0x0001000100010001ULL;
+    std::size_t sum = 0;
+    for (const std::uint64_t half : blocks::Halves(lanes)) {
+        // Bytes summed in pairs into four 16-bit lanes, those into the top lane.
+        const std::uint64_t pairs = (half & kEvenBytes) + ((half >> 8U) & kEvenBytes);
+        sum += static_cast<std::size_t>((pairs * kPairs) >> 48U);
+    }
+    return sum;
+}
+
+}  // namespace
 
 std::size_t CountLineEnds(std::string_view text) {
-    // Eight bytes at a time: a byte of `x` is zero where the text has a line feed, and
-    // exactly those bytes end up with their top bit set. A byte at a time cost more than
-    // the scans that follow it.
-    constexpr std::uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0AULL;
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    // Sixteen bytes at a time, each line feed adding one to its byte's lane, the lanes
+    // summed before any can pass 255. A byte at a time cost more than the scans that follow.
+    constexpr std::size_t kMostBlocks = 255;
+    const char* at = text.data();
+    const char* const end = at + text.size();
     std::size_t count = 0;
-    std::size_t at = 0;
-    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, text.data() + at, sizeof eight);
-        const std::uint64_t x = eight ^ kLineFeeds;
-        const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
-        // One bit at the bottom of each such byte, summed into the top byte.
-        count += static_cast<std::size_t>(((zeros >> 7U) * kOnes) >> 56U);
-    }
-    for (; at < text.size(); ++at) {
-        if (text[at] == '\n') {
-            ++count;
+    while (static_cast<std::size_t>(end - at) >= sizeof(ByteBlock)) {
+        const std::size_t blocks =
+            std::min(static_cast<std::size_t>(end - at) / sizeof(ByteBlock), kMostBlocks);
+        ByteBlock lanes{};
+        for (const char* const stop = at + blocks * sizeof(ByteBlock); at < stop;
+             at += sizeof(ByteBlock)) {
+            // A comparison's byte is 0xFF where it holds: taking it away adds one.
+            lanes -= blocks::LoadBlock(at) == blocks::Splat('\n');
         }
+        count += SumOfBytes(lanes);
     }
-    return count;
+    return count + static_cast<std::size_t>(std::count(at, end, '\n'));
 }

@@ -22,13 +22,20 @@ void AppendMetricList(std::string& row, MetricSet metrics) {
     }
 }
 
-// Appends ',' and `number`.
-void AppendField(std::string& row, std::int64_t number) {
-    std::array<char, 24> digits{};
-    const std::to_chars_result written =
-        std::to_chars(digits.data(), digits.data() + digits.size(), number);
-    row += ',';
-    row.append(digits.data(), written.ptr);
+// The lines and figures of a row, in the order of the header.
+constexpr std::size_t kNumbers = 3 + kMetricCount;
+
+// Appends ',' and each of `numbers`, written into one buffer and appended at once: appended
+// one by one, they cost more than the rest of the row.
+void AppendNumbers(std::string& row, const std::array<std::int64_t, kNumbers>& numbers) {
+    // A comma and at most 20 characters for each.
+    std::array<char, kNumbers * 21> text{};
+    char* at = text.data();
+    for (const std::int64_t number : numbers) {
+        *at++ = ',';
+        at = std::to_chars(at, text.data() + text.size(), number).ptr;
+    }
+    row.append(text.data(), at);
 }
 
 class CCsvWriter : public CStreamWriter {
@@ -56,14 +63,11 @@ public:
             rows += path;
             rows += ',';
             AppendCsvField(rows, function.name);
-            for (const std::int64_t number :
-                 {std::int64_t{function.start}, std::int64_t{function.line},
-                  std::int64_t{function.end}}) {
-                AppendField(rows, number);
+            std::array<std::int64_t, kNumbers> numbers{function.start, function.line, function.end};
+            for (std::size_t metric = 0; metric < kMetricCount; ++metric) {
+                numbers[3 + metric] = function.figures[Index(kMetrics[metric])];
             }
-            for (const Metric metric : kMetrics) {
-                AppendField(rows, function.figures[Index(metric)]);
-            }
+            AppendNumbers(rows, numbers);
             rows += ',';
             AppendMetricList(rows, reported.past);
             rows += '\n';

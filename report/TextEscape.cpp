@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "report/WordBytes.h"
+
 namespace report {
 namespace {
 
@@ -60,12 +62,20 @@ void ForEachCharacter(std::string_view text, Character character) {
 }  // namespace
 
 std::size_t FirstNonUtf8(std::string_view text) {
-    // Source files are mostly ASCII: eight bytes at a time while none has its top bit.
+    // Source files are mostly ASCII: 32 bytes at a time while none has its top bit, then
+    // eight, so that a rare other character costs a few steps of eight.
+    constexpr std::size_t kStep = 2 * sizeof(ByteBlock);
     constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
     for (std::size_t at = 0; at < text.size();) {
+        const char* const bytes = text.data() + at;
+        if (at + kStep <= text.size() &&
+            !AnySet((LoadBlock(bytes) | LoadBlock(bytes + sizeof(ByteBlock))) >= Splat('\x80'))) {
+            at += kStep;
+            continue;
+        }
         std::uint64_t eight = 0;
         if (at + sizeof eight <= text.size()) {
-            std::memcpy(&eight, text.data() + at, sizeof eight);
+            std::memcpy(&eight, bytes, sizeof eight);
             if ((eight & kTopBits) == 0) {
                 at += sizeof eight;
                 continue;

@@ -23,6 +23,7 @@ inline bool IsWordChar(char c) {
     return kWordBytes[static_cast<unsigned char>(c)];
 }
 
+using blocks::AnySet;
 using blocks::ByteBlock;
 using blocks::FirstSetByte;
 using blocks::Halves;

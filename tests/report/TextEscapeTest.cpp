@@ -36,6 +36,17 @@ TEST(FirstNonUtf8Test, FindsTheFirstIllFormedByte) {
     }
 }
 
+// At every place of the steps of 32 and of 8 bytes, and after a good character there.
+TEST(FirstNonUtf8Test, FindsABadByteAtEveryPlace) {
+    for (std::size_t at = 0; at < 70; ++at) {
+        std::string text(70, 'x');
+        text[at] = '\xFF';
+        EXPECT_EQ(report::FirstNonUtf8(text), at);
+        text.replace(at, 1, "\xC3\xA9\xFF");
+        EXPECT_EQ(report::FirstNonUtf8(text), at + 2);
+    }
+}
+
 TEST(AppendCsvFieldTest, QuotesOnlyFieldsThatNeedIt) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"ns::f", "ns::f"},

@@ -64,8 +64,19 @@ MetricSet IgnoredMetrics(std::string_view comment, std::size_t& markerAt) {
     return named == 0 ? kAllMetrics : named;
 }
 
-bool IsPlain(char c) {
-    return !IsBlank(c) && c != '\n';
+// Whether [at, end) holds a byte that is no blank: a block at a time past a line's
+// indentation, most of which is whole blocks of it.
+bool HoldsNonBlank(const char* at, const char* end) {
+    for (; end - at >= static_cast<std::ptrdiff_t>(sizeof(ByteBlock)); at += sizeof(ByteBlock)) {
+        const ByteBlock bytes = LoadBlock(at);
+        const ByteBlock blanks = (bytes == Splat(' ')) | (bytes == Splat('\t')) |
+                                 (bytes == Splat('\r')) | (bytes == Splat('\f')) |
+                                 (bytes == Splat('\v'));
+        if (FirstSetByte(~blanks) < sizeof(ByteBlock)) {
+            return true;
+        }
+    }
+    return std::any_of(at, end, [](char c) { return !IsBlank(c); });
 }
 
 bool IsSpecial(char c) {
@@ -118,7 +129,9 @@ struct Conditional {
 class CCleaner {
 public:
     CCleaner(std::string_view text, BranchChoice choice) : m_text(text), m_choice(choice) {
-        m_out.code.assign(text.size(), ' ');
+        // A copy, of which what is not code is blanked: most of a text is code, and copying
+        // it run by run cost more than blanking the rest.
+        m_out.code.assign(text);
         // Grown line by line: counting the lines first would read the whole text once more.
         m_out.hasCode.push_back(0);
     }
@@ -165,8 +178,9 @@ private:
         }
         if (c == '\\') {
             if (const std::size_t end = ContinuationAt(m_at + 1); end > 0) {
+                // The backslash and a carriage return before the line feed.
+                Blank(m_at, m_at + end);
                 m_at += 1 + end;
-                m_out.code[m_at - 1] = '\n';
                 NewLine();
                 return;
             }
@@ -175,7 +189,6 @@ private:
             if (m_inDirective) {
                 FinishDirective(m_at);
             }
-            m_out.code[m_at] = '\n';
             ++m_at;
             NewLine();
             m_lineStart = true;
@@ -191,6 +204,7 @@ private:
         }
         MarkCode();
         if (m_lineStart && c == '#') {
+            Blank(m_at, m_at + 1);
             m_inDirective = true;
             m_directiveStart = m_at;
             m_lineStart = false;
@@ -216,14 +230,12 @@ private:
     void PlainRun() {
         const std::size_t end = NextSpecial(m_text, m_at);
         // Once the line is marked, code was seen on it and it no longer starts.
-        if (m_markedLine != m_line &&
-            std::any_of(m_text.begin() + static_cast<std::ptrdiff_t>(m_at),
-                        m_text.begin() + static_cast<std::ptrdiff_t>(end), IsPlain)) {
+        if (m_markedLine != m_line && HoldsNonBlank(m_text.data() + m_at, m_text.data() + end)) {
             MarkCode();
             m_lineStart = false;
         }
-        if (!m_inDirective && Active()) {
-            m_text.copy(m_out.code.data() + m_at, end - m_at, m_at);
+        if (!Keeps()) {
+            Blank(m_at, end);
         }
         m_at = end;
     }
@@ -249,16 +261,25 @@ private:
         }
     }
 
+    // Whether the code here is kept: it is in no directive and in a branch that is kept.
+    bool Keeps() const { return !m_inDirective && Active(); }
+
+    void Blank(std::size_t from, std::size_t to) {
+        std::fill(m_out.code.begin() + static_cast<std::ptrdiff_t>(from),
+                  m_out.code.begin() + static_cast<std::ptrdiff_t>(to), ' ');
+    }
+
+    // Keeps the byte at `position` where code is kept, else blanks it.
     void Emit(std::size_t position) {
-        if (!m_inDirective && Active()) {
-            m_out.code[position] = m_text[position];
+        if (!Keeps()) {
+            m_out.code[position] = ' ';
         }
     }
 
     bool Active() const { return m_conditionals.empty() || m_conditionals.back().active; }
 
-    // Counts the line ends in [from, to), keeping them in the code. The search stops at
-    // `to`, as the line end after a literal may lie far beyond it.
+    // Counts the line ends in [from, to), putting them back in the code, which is blanked
+    // there. The search stops at `to`, as the line end after a literal may lie far beyond it.
     void SkipLines(std::size_t from, std::size_t to) {
         const std::string_view span = m_text.substr(0, to);
         for (std::size_t end = span.find('\n', from); end != std::string_view::npos;
@@ -279,6 +300,7 @@ private:
                 static_cast<std::uint32_t>(std::count(before.begin(), before.end(), '\n'));
             m_out.ignores.push_back({firstLine + lines, metrics});
         }
+        Blank(from, to);
         if (!oneLine) {
             SkipLines(from, to);
         }
@@ -339,6 +361,7 @@ private:
             return;
         }
         const std::size_t last = close + closing.size() - 1;
+        Blank(m_at + 1, last);
         Emit(m_at);
         Emit(last);
         const std::uint32_t firstLine = m_line;
@@ -364,6 +387,7 @@ private:
             end = NextInLiteral(m_text, end, quote);
         }
         const std::uint32_t firstLine = m_line;
+        Blank(m_at + 1, end);
         SkipLines(m_at, end);
         for (std::uint32_t line = firstLine; line <= m_line; ++line) {
             m_out.hasCode[line - 1] = 1;
@@ -373,6 +397,7 @@ private:
             Emit(end);
             m_at = end + 1;
         } else {
+            Blank(m_at, m_at + 1);
             m_at = end;
         }
     }

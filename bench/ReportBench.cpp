@@ -68,7 +68,8 @@ void BM_FunctionValues(benchmark::State& state) {
     const bool kept = state.range(0) != 0;
     std::vector<std::string_view> functions;
     for (const report::FoundFunction& function : report::ScanFunctions(Text()).functions) {
-        functions.push_back(report::LinesOf(Text(), function.start, function.end));
+        functions.push_back(
+            Text().substr(function.textBegin, function.textEnd - function.textBegin));
     }
     report::CFunctionAnalysis analysis;
     Report(state, [&](std::string_view) {

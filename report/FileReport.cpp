@@ -66,23 +66,6 @@ FunctionGraph GraphOf(const NodeList& nodes, const FoundFunction& function, std:
 
 }  // namespace
 
-std::string_view LinesOf(std::string_view text, std::uint32_t first, std::uint32_t last) {
-    std::size_t begin = 0;
-    for (std::uint32_t line = 1; line < first && begin != std::string_view::npos; ++line) {
-        begin = text.find('\n', begin);
-        begin = begin == std::string_view::npos ? begin : begin + 1;
-    }
-    if (begin == std::string_view::npos) {
-        return {};
-    }
-    std::size_t end = begin;
-    for (std::uint32_t line = first; line <= last && end < text.size(); ++line) {
-        const std::size_t lineEnd = text.find('\n', end);
-        end = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
-    }
-    return text.substr(begin, end - begin);
-}
-
 CScannedFile::CScannedFile(std::string path, std::string text, bool keepGraphs)
     : m_text(std::move(text)), m_keepGraphs(keepGraphs) {
     m_report.path = std::move(path);
@@ -97,18 +80,8 @@ CScannedFile::CScannedFile(std::string path, std::string text, bool keepGraphs)
     }
     m_report.functions.reserve(scan.functions.size());
     m_lines.reserve(scan.functions.size());
-    // Functions come in the order of the text, so the line search goes on where the last
-    // one ended.
-    const std::string_view whole(m_text);
-    std::size_t lineStart = 0;
-    std::uint32_t lineNumber = 1;
     for (FoundFunction& function : scan.functions) {
-        const std::string_view lines =
-            LinesOf(whole.substr(lineStart), function.start - lineNumber + 1,
-                    function.end - lineNumber + 1);
-        lineStart = static_cast<std::size_t>(lines.data() - whole.data());
-        lineNumber = function.start;
-        m_lines.push_back({lineStart, lines.size()});
+        m_lines.push_back({function.textBegin, function.textEnd - function.textBegin});
         m_report.functions.push_back({std::move(function), 0, {}, {}});
     }
     m_failures.resize(m_lines.size());

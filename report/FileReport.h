@@ -50,10 +50,6 @@ struct FileReport {
 // bound the report's memory by it.
 constexpr std::uint64_t kLargestFile = std::uint64_t{64} * 1024 * 1024;
 
-// The bytes of lines `first` to `last` of `text` (1-based), line ends included, as an
-// editor selects them: what `quillmoss --lines FIRST-LAST` analyses.
-std::string_view LinesOf(std::string_view text, std::uint32_t first, std::uint32_t last);
-
 // A file's text checked and its functions found, still without the analysis's figures:
 // Figure gives them function by function, on any threads and several at once, each thread
 // with its own analysis. With `keepGraphs`, each function keeps its graph and its text.

@@ -178,10 +178,19 @@ private:
         function.name.reserve(m_prefix.size() + name.size());
         function.name.append(m_prefix).append(name);
         const Token& nameToken = m_tokens[statement + reading.nameToken];
-        function.start = m_tokens[statement + reading.startToken].line;
+        const Token& startToken = m_tokens[statement + reading.startToken];
+        function.start = startToken.line;
         function.line = nameToken.line;
         function.column = ColumnOf(m_source.code, nameToken);
         function.end = m_tokens[close].line;
+        // The cleaned code keeps every line end where the text has it.
+        const std::string_view code = m_source.code;
+        const std::size_t before =
+            code.rfind('\n', static_cast<std::size_t>(startToken.start - code.data()));
+        function.textBegin = before == std::string_view::npos ? 0 : before + 1;
+        const std::size_t after =
+            code.find('\n', static_cast<std::size_t>(m_tokens[close].start - code.data()));
+        function.textEnd = after == std::string_view::npos ? code.size() : after + 1;
         function.figures[Index(Metric::kCcn)] = figures.ccn;
         function.figures[Index(Metric::kParams)] = reading.params;
         function.figures[Index(Metric::kDepth)] = figures.deepest;
@@ -220,6 +229,8 @@ private:
                 function.start += branch.line - 1;
                 function.line += branch.line - 1;
                 function.end += branch.line - 1;
+                function.textBegin += branch.begin;
+                function.textEnd += branch.begin;
                 added.push_back(std::move(function));
             }
         }

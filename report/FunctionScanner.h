@@ -5,6 +5,7 @@
 // and the #if branches that CleanSource drops are not looked at.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ struct FoundFunction {
     std::uint32_t line = 0;    // the line of its name
     std::uint32_t column = 0;  // the column of its name
     std::uint32_t end = 0;     // the line of its closing brace
+    // Its lines' bytes in the text, line ends included: lines `start` to `end` run from
+    // `textBegin` up to `textEnd`.
+    std::size_t textBegin = 0;
+    std::size_t textEnd = 0;
     // All but ccm, which the analysis gives (FunctionValue).
     Figures figures{};
     MetricSet ignored = 0;  // the metrics a "quillmoss: ignore" comment keeps out of warnings

@@ -2,9 +2,11 @@
 // tokens and line marks the scan is made of, wherever a sixteen-byte block falls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/CleanSource.h"
@@ -13,7 +15,20 @@
 
 namespace {
 
-// "name start line end" per function, in order.
+// Lines `first` to `last` of `text`, line ends included, counted a line at a time.
+std::string_view LinesOf(std::string_view text, std::uint32_t first, std::uint32_t last) {
+    std::size_t begin = 0;
+    for (std::uint32_t line = 1; line < first; ++line) {
+        begin = text.find('\n', begin) + 1;
+    }
+    std::size_t end = begin;
+    for (std::uint32_t line = first; line <= last && end < text.size(); ++line) {
+        end = std::min(text.find('\n', end), text.size() - 1) + 1;
+    }
+    return text.substr(begin, end - begin);
+}
+
+// "name start line end" per function, in order; each function's bytes are its lines.
 std::vector<std::string> Found(const std::string& text) {
     const report::ScanResult scan = report::ScanFunctions(text);
     std::vector<std::string> found;
@@ -23,6 +38,10 @@ std::vector<std::string> Found(const std::string& text) {
     for (const report::FoundFunction& function : scan.functions) {
         found.push_back(function.name + " " + std::to_string(function.start) + " " +
                         std::to_string(function.line) + " " + std::to_string(function.end));
+        EXPECT_EQ(std::string_view(text).substr(function.textBegin,
+                                                function.textEnd - function.textBegin),
+                  LinesOf(text, function.start, function.end))
+            << function.name;
     }
     return found;
 }

@@ -2,9 +2,47 @@
 
 #include <algorithm>
 
+#include "analysis/ByteBlock.h"
 #include "analysis/LineEnds.h"
 
 namespace {
+
+// Where the line from `start` ends, at its '\n' or at `bound`, and what the preparation
+// must look for in it.
+struct LineEnd {
+    std::size_t end = 0;
+    bool marked = false;    // it holds a '/' or a '#'
+    bool carriage = false;  // it holds a '\r'
+};
+
+// One reading of the line, sixteen bytes at a time while they lie before `bound`, where a
+// search for each byte would read it four times.
+LineEnd FindLineEnd(const std::string& text, std::size_t start, std::size_t bound) {
+    using blocks::AnySet;
+    using blocks::ByteBlock;
+    using blocks::FirstSetByte;
+    using blocks::Splat;
+    std::size_t at = start;
+    ByteBlock marks{};
+    ByteBlock carriages{};
+    for (; at + sizeof(ByteBlock) <= bound; at += sizeof(ByteBlock)) {
+        const ByteBlock bytes = blocks::LoadBlock(text.data() + at);
+        const ByteBlock mark = (bytes == Splat('/')) | (bytes == Splat('#'));
+        const ByteBlock carriage = bytes == Splat('\r');
+        if (const std::size_t feed = FirstSetByte(bytes == Splat('\n')); feed < sizeof(ByteBlock)) {
+            return {at + feed, AnySet(marks) || FirstSetByte(mark) < feed,
+                    AnySet(carriages) || FirstSetByte(carriage) < feed};
+        }
+        marks |= mark;
+        carriages |= carriage;
+    }
+    LineEnd line{at, AnySet(marks), AnySet(carriages)};
+    for (; line.end < bound && text[line.end] != '\n'; ++line.end) {
+        line.marked = line.marked || text[line.end] == '/' || text[line.end] == '#';
+        line.carriage = line.carriage || text[line.end] == '\r';
+    }
+    return line;
+}
 
 // Is `position` inside the line's first string literal: after its first double quote
 // and before the next one (everything after a lone quote counts as inside)?
@@ -58,18 +96,17 @@ void CLinePreparation::Prepare(const std::string& text, std::int32_t length,
     // Lines as getline splits them: at each newline, the last one without; a text that
     // ends in a newline has no empty line after it.
     for (std::size_t start = 0; remaining > 0 && start < text.size();) {
-        const std::size_t newline = std::min(text.find('\n', start), text.size());
-        const std::string_view piece(text.data() + start, std::min(newline - start, remaining));
-        start = newline + 1;
+        const LineEnd lineEnd = FindLineEnd(text, start, std::min(text.size(), start + remaining));
+        const std::string_view piece(text.data() + start, lineEnd.end - start);
+        start = lineEnd.end + 1;
         ++number;
         remaining = piece.size() >= remaining ? 0 : remaining - (piece.size() + 1);
         // A line without '/' or '#', outside a comment, holds nothing that the comment
         // and hash steps would cut: only its blanks and line end are trimmed, before it is
         // copied, so that most lines fit in the string itself.
-        const bool marked = m_inComment || piece.find('/') != std::string_view::npos ||
-                            piece.find('#') != std::string_view::npos;
+        const bool marked = m_inComment || lineEnd.marked;
         std::string& line = kept < lines.size() ? lines[kept] : lines.emplace_back();
-        line.assign(marked ? piece : Trimmed(piece));
+        line.assign(marked ? piece : Trimmed(piece, lineEnd.carriage));
         if (marked) {
             StripComments(line);
             TrimLine(line);
@@ -115,9 +152,11 @@ void CLinePreparation::StripBlockComment(std::string& line) {
     }
 }
 
-std::string_view CLinePreparation::Trimmed(std::string_view line) {
+std::string_view CLinePreparation::Trimmed(std::string_view line, bool mayHoldCarriage) {
     line.remove_prefix(std::min(line.find_first_not_of('\t'), line.size()));
-    line = line.substr(0, line.find('\r'));
+    if (mayHoldCarriage) {
+        line = line.substr(0, line.find('\r'));
+    }
     const std::size_t first = line.find_first_not_of(' ');
     if (first == std::string_view::npos) {
         return line.substr(line.size());

@@ -24,8 +24,8 @@ private:
     void StripComments(std::string& line);
     void StripBlockComment(std::string& line);
     // Without its leading tabs, anything from its first '\r' on, and its outer blanks
-    // (0x20), in that order.
-    static std::string_view Trimmed(std::string_view line);
+    // (0x20), in that order; `mayHoldCarriage` false spares the look for a '\r'.
+    static std::string_view Trimmed(std::string_view line, bool mayHoldCarriage = true);
     static void TrimLine(std::string& line);
     static void CutAtHash(std::string& line);
     static bool FindLineComment(const std::string& line, std::size_t& position);

@@ -33,22 +33,25 @@ public:
             return Fail(m_source.problem);
         }
         // Tokens are cut as the scan reaches them, so that a function's body can be passed
-        // without keeping its tokens.
+        // without keeping its tokens, and kept from the statement being read on.
         std::size_t statement = 0;
         std::size_t at = 0;
         while (At(at)) {
+            m_tokens.DropBefore(statement);
             const Token& token = m_tokens[at];
-            NoteBranchesBefore(token.line);
+            // The token may move as more are cut.
+            const std::uint32_t line = token.line;
+            NoteBranchesBefore(line);
             if (token.Is("(") || token.Is("[")) {
                 at = SkipGroup(at);
             } else if (token.Is(";")) {
-                if (!GoesOnAfterSemicolon(m_tokens.All().subspan(statement, at - statement))) {
+                if (!GoesOnAfterSemicolon(m_tokens.Kept(statement, at))) {
                     statement = at + 1;
                 }
                 ++at;
             } else if (token.Is("}")) {
                 if (m_scopes.empty()) {
-                    return Fail("unbalanced braces: the '}' on line " + std::to_string(token.line) +
+                    return Fail("unbalanced braces: the '}' on line " + std::to_string(line) +
                                 " closes nothing");
                 }
                 m_prefix.resize(m_scopes.back().outerPrefix);
@@ -57,7 +60,7 @@ public:
             } else if (token.Is("{")) {
                 const std::size_t next = OpenBrace(statement, at);
                 if (next == kNone) {
-                    return Fail("unbalanced braces: the '{' on line " + std::to_string(token.line) +
+                    return Fail("unbalanced braces: the '{' on line " + std::to_string(line) +
                                 " is never closed");
                 }
                 // A statement kept goes on past an initialiser's braces to its `;`.
@@ -131,8 +134,7 @@ private:
     // at, or kNone when the brace is never closed. Sets m_keepStatement when the
     // statement goes on after it.
     std::size_t OpenBrace(std::size_t statement, std::size_t open) {
-        const std::span<const Token> tokens = m_tokens.All();
-        const StatementReading reading = ReadStatement(tokens.subspan(statement, open - statement));
+        const StatementReading reading = ReadStatement(m_tokens.Kept(statement, open));
         m_keepStatement = false;
         switch (reading.kind) {
             case BraceKind::kNamespace:

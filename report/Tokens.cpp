@@ -1,5 +1,6 @@
 #include "report/Tokens.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -140,10 +141,31 @@ const char* PastWord(const char* at, const char* end) {
     return at;
 }
 
-// Room for the most tokens the code can hold, one a byte, made once: growing by doubling
-// touches every page of each larger copy, and pages never written cost nothing.
+// Room for a few pages of tokens: a statement's, as the scanner keeps them, seldom needs more.
+constexpr std::size_t kFirstRoom = 1024;
+
 CTokenList::CTokenList(const std::string& code)
-    : m_at(code.data()), m_end(code.data() + code.size()), m_tokens(new Token[code.size()]) {}
+    : m_at(code.data()),
+      m_end(code.data() + code.size()),
+      m_tokens(new Token[kFirstRoom]),
+      m_capacity(kFirstRoom) {}
+
+void CTokenList::Grow() {
+    std::unique_ptr<Token[]> larger(new Token[2 * m_capacity]);
+    std::copy(m_tokens.get(), m_tokens.get() + m_size, larger.get());
+    m_tokens = std::move(larger);
+    m_capacity *= 2;
+}
+
+void CTokenList::DropBefore(std::size_t first) {
+    const std::size_t dropped = first - m_first;
+    if (dropped == 0) {
+        return;
+    }
+    std::copy(m_tokens.get() + dropped, m_tokens.get() + m_size, m_tokens.get());
+    m_size -= dropped;
+    m_first = first;
+}
 
 bool CTokenList::CutNext() {
     // Worked on in locals, which stay in registers, and stored back once.
@@ -189,6 +211,9 @@ bool CTokenList::CutNext() {
             case ByteClass::kOther:
                 ++at;
                 break;
+        }
+        if (m_size == m_capacity) {
+            Grow();
         }
         m_tokens[m_size++] = {start, static_cast<std::uint32_t>(at - start), startLine};
         // The one space that most often stands between two tokens is passed here, without a

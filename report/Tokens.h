@@ -44,9 +44,9 @@ private:
 // The column of `token` in `code`, the text it was cut from: 1-based, in bytes.
 std::uint32_t ColumnOf(std::string_view code, const Token& token);
 
-// The tokens of cleaned code, cut as a scan asks for them into room made once for the most
-// that the code can hold. `::`, `->`, `&&`, `||` and `...` are one token; any other
-// punctuation is one per byte.
+// The tokens of cleaned code, cut as a scan asks for them, numbered from the first; those
+// before a token the scan will not look back past may be dropped. `::`, `->`, `&&`, `||` and
+// `...` are one token; any other punctuation is one per byte.
 class CTokenList {
 public:
     // A string, as its closing '\0' ends a word at the end without a look at the size. The
@@ -54,7 +54,12 @@ public:
     explicit CTokenList(const std::string& code);
 
     // Cuts the next token and keeps it at the end of the list; false at the end of the code.
+    // References to tokens kept may not outlive it: the room may move as it grows.
     bool CutNext();
+    // Drops the tokens before number `first`, which must not be past those kept: a scan that
+    // keeps only what it still reads keeps its tokens in a little room, in the cache, where a
+    // file's tokens took a page for each 256.
+    void DropBefore(std::size_t first);
     // The code not yet cut, up to its end.
     std::string_view Uncut() const { return {m_at, static_cast<std::size_t>(m_end - m_at)}; }
     // Passes the next `bytes` of the code without cutting them, counting their lines: a
@@ -62,18 +67,27 @@ public:
     // more pages. The bytes must end where a token starts.
     void Pass(std::size_t bytes);
 
-    std::span<const Token> All() const { return {m_tokens.get(), m_size}; }
-    std::size_t Size() const { return m_size; }
-    const Token& operator[](std::size_t at) const { return m_tokens[at]; }
+    // The tokens numbered `from` up to `to`, none of them dropped.
+    std::span<const Token> Kept(std::size_t from, std::size_t to) const {
+        return {m_tokens.get() + (from - m_first), to - from};
+    }
+    // The number of tokens cut: the number the next one will have.
+    std::size_t Size() const { return m_first + m_size; }
+    // Token number `at`, not dropped.
+    const Token& operator[](std::size_t at) const { return m_tokens[at - m_first]; }
     const Token* begin() const { return m_tokens.get(); }
     const Token* end() const { return m_tokens.get() + m_size; }
 
 private:
+    void Grow();
+
     const char* m_at;
     const char* m_end;
     std::uint32_t m_line = 1;
-    std::unique_ptr<Token[]> m_tokens;
+    std::unique_ptr<Token[]> m_tokens;  // those kept, from number m_first
+    std::size_t m_capacity;
     std::size_t m_size = 0;
+    std::size_t m_first = 0;
 };
 
 // Past the number whose token starts at `at` (a digit, or a '.' before one): digits,

@@ -36,6 +36,13 @@ public:
                     const std::function<void(const FileReport&)>& sink)
         : m_files(files), m_sink(sink), m_reports(files.size()) {
         m_summary.files = files.size();
+        // A report that ran out of memory comes without its path: it is told with one
+        // copied into this room, made while memory is still to be had.
+        std::size_t longest = 0;
+        for (const std::string& file : files) {
+            longest = std::max(longest, file.size());
+        }
+        m_pathRoom.reserve(longest);
     }
 
     void Put(std::size_t index, FileReport report) {
@@ -98,13 +105,17 @@ public:
 private:
     // Outside the lock, on the worker handing on: the next report in order, freed here.
     void HandOn(std::size_t index, FileReport report) {
-        if (report.path.empty()) {
-            report.path = m_files[index];
-        }
         if (m_failure) {
             return;
         }
         try {
+            if (report.path.empty()) {
+                m_pathRoom.assign(m_files[index]);
+                report.path.swap(m_pathRoom);
+                m_sink(report);
+                report.path.swap(m_pathRoom);
+                return;
+            }
             m_sink(report);
         } catch (...) {
             // Told by the calling thread once the workers are done; nothing more is written.
@@ -120,6 +131,7 @@ private:
     std::size_t m_next = 0;  // the first report not handed on
     bool m_handing = false;  // whether a worker is handing reports on
     std::size_t m_done = 0;
+    std::string m_pathRoom;  // used by the worker handing on
     ReportSummary m_summary;
     std::exception_ptr m_failure;  // set by the worker handing on, read once all are
 };
@@ -222,8 +234,13 @@ private:
                         index, CScannedFile::Read(m_files[index], bool(m_settings.onWorker)));
                 } catch (const std::bad_alloc&) {
                     // Not even the file's note found memory: it goes on without its path,
-                    // which the caller adds.
-                    m_finished.Put(index, FileReport{{}, {}, "out of memory", std::nullopt});
+                    // which is added as it is handed on, and with nothing composed to write,
+                    // which composing would need memory for.
+                    FileReport failed{{}, {}, "out of memory", std::nullopt};
+                    if (m_settings.compose) {
+                        failed.composed.emplace();
+                    }
+                    m_finished.Put(index, std::move(failed));
                     lock.lock();
                     --m_scanning;
                     m_changed.notify_all();

@@ -14,6 +14,11 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+// Room is made for a function in each this many bytes of text, more than real code holds
+// (googletest: one in 730): grown by doubling, the list touched fresh pages for each copy,
+// where room never used costs none.
+constexpr std::size_t kBytesPerFunction = 256;
+
 // A namespace, class or linkage block the scan is in.
 struct Scope {
     std::uint32_t openLine = 0;
@@ -26,7 +31,9 @@ public:
         : m_text(text),
           m_choice(choice),
           m_source(CleanSource(text, choice)),
-          m_tokens(m_source.code) {}
+          m_tokens(m_source.code) {
+        m_result.functions.reserve(text.size() / kBytesPerFunction);
+    }
 
     ScanResult Run() {
         if (!m_source.problem.empty()) {

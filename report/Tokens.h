@@ -15,9 +15,8 @@ namespace report {
 
 enum class TokenKind : std::uint8_t { kWord, kNumber, kLiteral, kPunctuation };
 
-// Sixteen bytes: the token list of a large file is written once and read often, and every
-// page of it is a fault to take. Left uninitialised when made, so that room made for
-// tokens costs no page until a token is written there.
+// Sixteen bytes, and left uninitialised when made: room made for tokens costs no page
+// until a token is written there.
 struct Token {
     const char* start;  // in the code given to Tokenize
     std::uint32_t size;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -19,6 +20,9 @@ constexpr std::array<bool, 256> kDelimiters = [] {
 bool IsMark(std::string_view word) {
     return word == "//" || word == "/*" || word == ";";
 }
+
+// The longest line searched a byte at a time for a single character.
+constexpr std::size_t kShortLine = 16;
 
 }  // namespace
 
@@ -43,7 +47,7 @@ bool CWordSearcher::Search(const std::string& text, std::string_view word) {
 }
 
 // What text.find(word) gives, by a plain loop: lines are a few dozen bytes, shorter
-// than the library's search takes to set up.
+// than the library's search for a word takes to set up.
 std::size_t CWordSearcher::FindFirst(const std::string& text, std::string_view word) {
     if (word.size() > text.size()) {
         return std::string::npos;
@@ -52,6 +56,13 @@ std::size_t CWordSearcher::FindFirst(const std::string& text, std::string_view w
         return 0;
     }
     const char* const data = text.data();
+    // A brace on a longer line is found by the library's search, which reads many bytes at
+    // once; on a short line its call costs more than the loop.
+    if (word.size() == 1 && text.size() > kShortLine) {
+        const void* found = std::memchr(data, word[0], text.size());
+        return found == nullptr ? std::string::npos
+                                : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    }
     const std::size_t last = text.size() - word.size();
     for (std::size_t position = 0; position <= last; ++position) {
         std::size_t matched = 0;

@@ -42,6 +42,12 @@ TEST(WordSearcherTest, AnswersEveryRowWithOneSearcher) {
         {"int a[] = {1, 2};", "{", false},
         {"} while (a);", "}", true},
         {"}", "}", true},
+        // Braces past the sixteenth byte, which the library's search finds.
+        {"call_one_function(); {", "{", true},
+        {"abcdefghijklmno {", "{", true},
+        {"int table_of_values[] = {1, 2};", "{", false},
+        {"s = \"a long string {\"; {", "{", false},
+        {"a_rather_long_statement; }", "}", true},
         // The end of the text counts as a delimiter.
         {"} else", "else", true},
         {"else", "else", true},

@@ -34,6 +34,20 @@ inline std::array<std::uint64_t, 2> Halves(ByteBlock block) {
     return halves;
 }
 
+// The sum of the sixteen bytes of `block`: summed in pairs into four 16-bit lanes of each
+// half, those into the top lane by one multiplication, with no call for a count of bits the
+// machine may lack.
+inline std::size_t SumOfBytes(ByteBlock block) {
+    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFULL;
+    constexpr std::uint64_t kLanes = 0x0001000100010001ULL;
+    std::size_t sum = 0;
+    for (const std::uint64_t half : Halves(block)) {
+        const std::uint64_t pairs = (half & kEvenBytes) + ((half >> 8U) & kEvenBytes);
+        sum += static_cast<std::size_t>((pairs * kLanes) >> 48U);
+    }
+    return sum;
+}
+
 // Whether any byte of `block` is not zero.
 inline bool AnySet(ByteBlock block) {
     const auto halves = Halves(block);

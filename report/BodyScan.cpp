@@ -9,10 +9,6 @@
 namespace report {
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Whether the token that the byte at `at` starts may matter to a body: a brace, `?`, a
 // literal (which may hold anything the cleaner left), `&&` or `||`, a number (which takes in
 // the letters and quotes after it), or a word that may be one of CountsForCcn's. The other

@@ -12,10 +12,6 @@
 namespace report {
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 enum class ByteClass : std::uint8_t { kOther, kLineEnd, kBlank, kWord, kDigit, kQuote, kJoining };
 
 // What each byte may start; kJoining: punctuation that may join the next bytes (`::`).
@@ -42,13 +38,6 @@ ByteClass ClassOf(char c) {
     return kByteClasses[static_cast<unsigned char>(c)];
 }
 
-// How many bytes of `bytes`, each 0 or 0xFF, are 0xFF: a bit of each is summed into the top
-// byte by one multiplication, with no call for a count of bits the machine may lack.
-std::uint64_t BytesSet(std::uint64_t bytes) {
-    constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
-    return ((bytes & kLowBits) * kLowBits) >> 56U;
-}
-
 // Past the whole blocks of spaces, tabs and line ends from `at`, counting the lines.
 const char* PastBlankBlocks(const char* at, const char* end, std::uint32_t& line) {
     constexpr std::uint64_t kAll = ~std::uint64_t{0};
@@ -59,8 +48,7 @@ const char* PastBlankBlocks(const char* at, const char* end, std::uint32_t& line
         if ((blanks[0] & blanks[1]) != kAll) {
             break;
         }
-        const auto lineEnds = Halves(ends);
-        line += static_cast<std::uint32_t>(BytesSet(lineEnds[0]) + BytesSet(lineEnds[1]));
+        line += static_cast<std::uint32_t>(SumOfBytes(ends & Splat(1)));
     }
     return at;
 }

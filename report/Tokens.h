@@ -35,9 +35,6 @@ struct Token {
         }
         return first == '"' || first == '\'' ? TokenKind::kLiteral : TokenKind::kPunctuation;
     }
-
-private:
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 };
 
 // The column of `token` in `code`, the text it was cut from: 1-based, in bytes.

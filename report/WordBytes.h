@@ -23,12 +23,17 @@ inline bool IsWordChar(char c) {
     return kWordBytes[static_cast<unsigned char>(c)];
 }
 
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 using blocks::AnySet;
 using blocks::ByteBlock;
 using blocks::FirstSetByte;
 using blocks::Halves;
 using blocks::LoadBlock;
 using blocks::Splat;
+using blocks::SumOfBytes;
 
 // Whether each byte of `bytes` is one of kWordBytes.
 inline ByteBlock WordBytesOf(ByteBlock bytes) {

@@ -272,6 +272,16 @@ TEST(CleanSourceTest, BlanksLiteralContentsWhereverTheEscapesFall) {
     }
 }
 
+// Directives, comments, a branch not taken and a continuation's backslash become blanks;
+// every line end stays where it was.
+TEST(CleanSourceTest, BlanksAllButCodeAndLineEnds) {
+    const std::string text =
+        "#include <a.h>\nint x; // c\n#if 0\nint y;\n#else\nint z; /* d */\n#endif\na \\\nb\n";
+    const std::string code =
+        "              \nint x;     \n     \n      \n     \nint z;        \n      \na  \nb\n";
+    EXPECT_EQ(report::CleanSource(text).code, code);
+}
+
 // Text that cannot be scanned still has a mark for each of its lines.
 TEST(CleanSourceTest, MarksEveryLineOfTextThatCannotBeScanned) {
     const report::CleanedSource cleaned = report::CleanSource("a;\n/* open\n\n");

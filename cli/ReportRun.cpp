@@ -73,11 +73,11 @@ private:
 
 // Each worker's stack: enough for the walks of a function of 32,000 lines (WalkStackFor) in
 // its lower half; only the pages that the deepest function touches are used. Walks that need more
-// run on a stack of their own, which costs a thread, a mapping and the thread's own malloc arena (a
-// function of 30,000 lines: 17 ms to 15 with this stack instead of 256 MB).
+// run on a stack of their own, which costs a mapping (a function of 30,000 lines: 17 ms to 15
+// with this stack instead of 256 MB, when that stack was a thread's, with its own malloc arena).
 constexpr std::size_t kWorkerStack = std::size_t{1} << 30;
 
-// What the walks may take of the calling worker's stack without a thread of their own:
+// What the walks may take of the calling worker's stack without a stack of their own:
 // half of the stack its loop runs on, which leaves the rest to the frames above the walk.
 // Known once, it spares the check of the stack left for each of thousands of functions;
 // 0 on a worker without that stack, whose walks ask platform::RunWithStack each time.

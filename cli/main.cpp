@@ -1,9 +1,7 @@
 // quillmoss: the command-line front end of the analysis run.
-#include <malloc.h>
-#include <cstdint>
-
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -247,14 +245,10 @@ int Report(std::span<const char* const> arguments) {
 int main(int argc, char** argv) {
     const std::span<const char* const> command(argv, static_cast<std::size_t>(argc));
     const std::span<const char* const> arguments = command.subspan(command.empty() ? 0 : 1);
-    // The report's workers run at once: each keeps the malloc arena of its own that one
-    // arena for all would make them queue for. It starts no renderer and writes no files.
+    // The report starts no renderer and writes no files.
     if (cli::AsksForReport(arguments)) {
         return Report(arguments);
     }
-    // One malloc arena: the walk threads of long functions would otherwise each map one
-    // of their own, and the run is one thread at a time anyway.
-    mallopt(M_ARENA_MAX, 1);
     // So that the graph builder takes the pages that the parser's line list leaves: on a
     // function of 30,000 lines, 240 page faults fewer.
     cli::KeepBlocksOnHeap();

@@ -1,7 +1,10 @@
 #include "platform/Stack.h"
 
 #include <pthread.h>
+#include <sys/auxv.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <ucontext.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +13,19 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <utility>
+
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLMOSS_STACK_THREADS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLMOSS_STACK_THREADS 1
+#endif
+#endif
 
 namespace platform {
 namespace {
@@ -21,14 +37,12 @@ struct StackCall {
     std::exception_ptr error;
 };
 
-void* RunStackCall(void* argument) {
-    StackCall& call = *static_cast<StackCall*>(argument);
+void RunStackCall(StackCall& call) {
     try {
         call.body();
     } catch (...) {
         call.error = std::current_exception();
     }
-    return nullptr;
 }
 
 std::size_t Page() {
@@ -84,29 +98,110 @@ private:
     int m_error = 0;
 };
 
-// Starts `call` on a thread running on `stack`; the error number when no such thread
+// The lowest address of the stack that the calling thread switched to, while it runs on it.
+thread_local std::uintptr_t t_switchedBottom = 0;
+
+#ifdef QUILLMOSS_STACK_THREADS
+
+// The address sanitizer cannot follow a thread from one stack to another, so its builds run
+// the call on a thread of its own, started on `stack`. The error number when no such thread
 // can be had, otherwise 0.
-int StartOnStack(const CMappedStack& stack, StackCall& call, pthread_t& thread) {
-    if (!stack.IsMapped()) {
-        return stack.Error();
-    }
+void* RunStackCallOnThread(void* call) {
+    RunStackCall(*static_cast<StackCall*>(call));
+    return nullptr;
+}
+
+int RunOnStack(const CMappedStack& stack, StackCall& call) {
     pthread_attr_t attributes;
     int error = pthread_attr_init(&attributes);
     if (error != 0) {
         return error;
     }
     error = pthread_attr_setstack(&attributes, stack.Bottom(), stack.Usable());
+    pthread_t thread{};
     if (error == 0) {
-        error = pthread_create(&thread, &attributes, RunStackCall, &call);
+        error = pthread_create(&thread, &attributes, RunStackCallOnThread, &call);
     }
     pthread_attr_destroy(&attributes);
+    if (error == 0) {
+        pthread_join(thread, nullptr);
+    }
     return error;
 }
 
-// The lowest address of the calling thread's stack; 0 when unknown. Asked once per
-// thread: for the main thread the C library reads /proc/self/maps to answer.
+#else
+
+// The call that the calling thread runs once it has switched stacks: a context's entry takes
+// no pointer.
+thread_local StackCall* t_switchedCall = nullptr;
+
+void RunSwitchedCall() {
+    RunStackCall(*t_switchedCall);
+}
+
+// Runs `call` on `stack`, switching the calling thread to it and back: a thread of its own
+// cost the run 0.1 to 0.5 ms to start and as much to be joined on this kind of machine,
+// twice for each analysis of a long function. The error number when the switch cannot be
+// made, otherwise 0.
+int RunOnStack(const CMappedStack& stack, StackCall& call) {
+    ucontext_t caller;
+    ucontext_t callee;
+    if (getcontext(&callee) != 0) {
+        return errno;
+    }
+    callee.uc_stack.ss_sp = stack.Bottom();
+    callee.uc_stack.ss_size = stack.Usable();
+    callee.uc_link = &caller;
+    makecontext(&callee, RunSwitchedCall, 0);
+    StackCall* const outerCall = std::exchange(t_switchedCall, &call);
+    const std::uintptr_t outerBottom =
+        std::exchange(t_switchedBottom, reinterpret_cast<std::uintptr_t>(stack.Bottom()));
+#ifdef VALGRIND_STACK_REGISTER
+    // So that memcheck takes the switch for one, not for a frame megabytes large.
+    const unsigned registered = VALGRIND_STACK_REGISTER(
+        static_cast<char*>(stack.Bottom()), static_cast<char*>(stack.Bottom()) + stack.Usable());
+#endif
+    const int error = swapcontext(&caller, &callee) == 0 ? 0 : errno;
+#ifdef VALGRIND_STACK_REGISTER
+    VALGRIND_STACK_DEREGISTER(registered);
+#endif
+    t_switchedBottom = outerBottom;
+    t_switchedCall = outerCall;
+    return error;
+}
+
+#endif
+
+// A bound on the lowest address that the main thread's stack may grow to, when the calling
+// thread is the main one and its stack has a limit; 0 otherwise. The C library would read
+// /proc/self/maps to answer (0.06 to 0.1 ms, on every run of the command). The stack may grow
+// to its limit below the top of its mapping, and above the bytes that the system put at
+// AT_RANDOM lie only the arguments' and environment's strings, which the system keeps within
+// a quarter of that limit: half of it below those bytes is within reach. No other mapping
+// lies within the limit below a stack's top.
+std::uintptr_t MainStackBottom() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return 0;
+    }
+    const std::uintptr_t marker = getauxval(AT_RANDOM);
+    const char here = 0;
+    const auto address = reinterpret_cast<std::uintptr_t>(&here);
+    if (marker == 0 || address >= marker || marker - address >= limit.rlim_cur) {
+        return 0;
+    }
+    return marker - limit.rlim_cur / 2;
+}
+
+// The lowest address of the calling thread's stack; 0 when unknown. Asked once per thread.
 std::uintptr_t StackBottom() {
+    if (t_switchedBottom != 0) {
+        return t_switchedBottom;
+    }
     thread_local const std::uintptr_t bottom = [] {
+        if (const std::uintptr_t mainBottom = MainStackBottom(); mainBottom != 0) {
+            return mainBottom;
+        }
         pthread_attr_t attributes;
         if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
             return std::uintptr_t{0};
@@ -138,8 +233,7 @@ void RunWithStack(std::size_t bytes, const std::function<void()>& body) {
     }
     StackCall call{body, nullptr};
     const CMappedStack stack(bytes);
-    pthread_t thread{};
-    if (const int error = StartOnStack(stack, call, thread); error != 0) {
+    if (const int error = stack.IsMapped() ? RunOnStack(stack, call) : stack.Error(); error != 0) {
         // Running the walk here instead would overflow this stack on the deep texts that
         // asked for more, and die of it without a word.
         throw std::system_error(error, std::generic_category(),
@@ -147,7 +241,6 @@ void RunWithStack(std::size_t bytes, const std::function<void()>& body) {
                                     std::to_string((bytes + (1u << 20) - 1) >> 20) +
                                     " MiB for the analysis could not be had");
     }
-    pthread_join(thread, nullptr);
     if (call.error) {
         std::rethrow_exception(call.error);
     }

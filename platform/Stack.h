@@ -11,7 +11,8 @@
 namespace platform {
 
 // Calls `body` with at least `bytes` of stack, and returns when it has returned: on the
-// calling thread when that much of its stack is left, else on a thread of its own. An
+// calling thread's stack when that much of it is left, else on a stack of its own, to which
+// the calling thread switches (builds with the address sanitizer start a thread on it). An
 // exception thrown by `body` is rethrown here. Throws std::system_error, naming the size,
 // when a stack that large cannot be had: running on a smaller one could overflow it.
 void RunWithStack(std::size_t bytes, const std::function<void()>& body);

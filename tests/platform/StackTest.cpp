@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #include "tests/platform/DeepRecursion.h"
 
@@ -17,26 +17,63 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 
 using platform_test::Descend;
 
+std::uintptr_t Distance(std::uintptr_t a, std::uintptr_t b) {
+    return a > b ? a - b : b - a;
+}
+
 TEST(RunWithStackTest, DeepRecursionFitsInALargeStack) {
     std::size_t reached = 0;
     RunWithStack(512 * kMiB, [&] { reached = Descend(200'000); });
     EXPECT_EQ(reached, 200'000u);
 }
 
-// A gigabyte is more than any caller's stack has left, so the body runs on a thread of
-// its own and its exception has to be carried back to this one.
+// The tests run on the main thread, whose stack holds a megabyte more.
+TEST(RunWithStackTest, BodyThatTheStackHoldsRunsWhereItIsCalled) {
+    const char callerFrame = 0;
+    std::uintptr_t bodyFrame = 0;
+    RunWithStack(kMiB, [&] {
+        const char frame = 0;
+        bodyFrame = reinterpret_cast<std::uintptr_t>(&frame);
+    });
+    EXPECT_LT(Distance(bodyFrame, reinterpret_cast<std::uintptr_t>(&callerFrame)), kMiB);
+}
+
+// A gigabyte is more than any caller's stack has left, so the body runs on a stack of its
+// own and its exception has to be carried back to the caller's.
 TEST(RunWithStackTest, ExceptionFromABodyOnItsOwnStackIsRethrown) {
-    std::thread::id ranOn;
+    const char callerFrame = 0;
+    std::uintptr_t bodyFrame = 0;
     try {
         RunWithStack(1024 * kMiB, [&] {
-            ranOn = std::this_thread::get_id();
+            const char frame = 0;
+            bodyFrame = reinterpret_cast<std::uintptr_t>(&frame);
             throw std::runtime_error("deep");
         });
         ADD_FAILURE() << "nothing was thrown";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ("deep", error.what());
     }
-    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_GT(Distance(bodyFrame, reinterpret_cast<std::uintptr_t>(&callerFrame)), 64 * kMiB)
+        << "the body ran on the caller's stack";
+}
+
+// Once on a stack of its own, a body that asks for less than is left of it runs there; one
+// that asks for more gets a stack of its own again, and its depth fits.
+TEST(RunWithStackTest, BodiesWithinABodyOnItsOwnStackMeasureThatStack) {
+    std::uintptr_t outer = 0;
+    std::uintptr_t inner = 0;
+    std::size_t reached = 0;
+    RunWithStack(512 * kMiB, [&] {
+        const char outerFrame = 0;
+        outer = reinterpret_cast<std::uintptr_t>(&outerFrame);
+        RunWithStack(32 * kMiB, [&] {
+            const char innerFrame = 0;
+            inner = reinterpret_cast<std::uintptr_t>(&innerFrame);
+        });
+        RunWithStack(1024 * kMiB, [&] { reached = Descend(1'000'000); });
+    });
+    EXPECT_LT(Distance(outer, inner), kMiB) << "the small body did not run where it was called";
+    EXPECT_EQ(reached, 1'000'000u);
 }
 
 TEST(RunWithStackTest, StackThatCannotBeHadIsRefusedAndTheBodyNotRun) {

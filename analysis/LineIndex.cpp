@@ -47,38 +47,44 @@ using blocks::ByteBlock;
 using blocks::LoadBlock;
 using blocks::Splat;
 
-// The pairs of letters and the braces found in the whole blocks of `text` from its start,
-// as blocks of which any byte set means found; each pair is looked for as a byte and the
-// byte after it, so that one straddling two blocks is found too. Lines of code run to
-// dozens of bytes; read a byte at a time, they took most of the index's time.
+// The pairs of letters and the braces found in blocks of a text, as blocks of which any byte
+// set means found; each pair is looked for as a byte and the byte after it, so that one
+// straddling two blocks is found too. Lines of code run to dozens of bytes; read a byte at a
+// time, they took most of the index's time.
 struct BlockLetters {
     std::array<ByteBlock, kPairs.size()> pairs{};  // as kPairs orders them
     ByteBlock open{};
     ByteBlock close{};
-    std::size_t end = 0;  // the bytes looked at
 };
 
+// Adds to `letters` what the block at `at` holds; the byte after it must lie in `text` or be
+// its terminating zero, which begins no word.
+void AddBlockLetters(const std::string& text, std::size_t at, BlockLetters& letters) {
+    const ByteBlock bytes = LoadBlock(text.data() + at);
+    const ByteBlock next = LoadBlock(text.data() + at + 1);
+    for (std::size_t pair = 0; pair < kPairs.size(); ++pair) {
+        letters.pairs[pair] |=
+            (bytes == Splat(kPairs[pair].first)) & (next == Splat(kPairs[pair].second));
+    }
+    letters.open |= bytes == Splat('{');
+    letters.close |= bytes == Splat('}');
+}
+
+// The whole blocks of `text` from its start, then the block that ends with its last byte,
+// over bytes already looked at: a byte found twice is found once.
 BlockLetters LettersOfBlocks(const std::string& text) {
     BlockLetters letters;
-    // A block and the byte after it must lie in the text.
-    for (; letters.end + sizeof(ByteBlock) < text.size(); letters.end += sizeof(ByteBlock)) {
-        const ByteBlock bytes = LoadBlock(text.data() + letters.end);
-        const ByteBlock next = LoadBlock(text.data() + letters.end + 1);
-        for (std::size_t pair = 0; pair < kPairs.size(); ++pair) {
-            letters.pairs[pair] |=
-                (bytes == Splat(kPairs[pair].first)) & (next == Splat(kPairs[pair].second));
-        }
-        letters.open |= bytes == Splat('{');
-        letters.close |= bytes == Splat('}');
+    for (std::size_t at = 0; at + sizeof(ByteBlock) < text.size(); at += sizeof(ByteBlock)) {
+        AddBlockLetters(text, at, letters);
     }
+    AddBlockLetters(text, text.size() - sizeof(ByteBlock), letters);
     return letters;
 }
 
 // The bits of the words whose first two letters `text` holds, and of the braces it holds:
-// whole blocks at once where a line is longer than one, then the rest byte by byte.
+// blocks at once where a line is longer than one, else byte by byte.
 unsigned LettersOf(const std::string& text) {
     unsigned found = 0;
-    std::size_t at = 0;
     if (text.size() > sizeof(ByteBlock)) {
         const BlockLetters whole = LettersOfBlocks(text);
         for (std::size_t pair = 0; pair < kPairs.size(); ++pair) {
@@ -86,12 +92,11 @@ unsigned LettersOf(const std::string& text) {
         }
         found |= AnySet(whole.open) ? unsigned{kOpen} : 0U;
         found |= AnySet(whole.close) ? unsigned{kClose} : 0U;
-        // The blocks' last byte was looked at with the one after it already.
-        at = whole.end;
+        return found;
     }
     unsigned previous = 0;
-    for (; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
         found |= (previous & kLetters.second[byte]) | kLetters.brace[byte];
         previous = kLetters.first[byte];
     }

@@ -72,8 +72,9 @@ std::string Run(const char* sourceText, std::int32_t length,
     platform::COutputFiles files;
     std::optional<CParser> parser(std::in_place);
     const std::string text(sourceText, static_cast<std::size_t>(std::max(length, 0)));
-    const std::size_t stack = WalkStackFor(text);
-    platform::RunWithStack(stack, [&] { parser->Parse(text, length); });
+    // One stack for both walks: the build's recursion runs over the pages the parse's touched.
+    platform::CWalkStack stack(WalkStackFor(text));
+    stack.Run([&] { parser->Parse(text, length); });
     // Its line list goes with it, before the graph is built: a long function's lines take
     // as much memory as its nodes.
     parser.reset();
@@ -87,7 +88,7 @@ std::string Run(const char* sourceText, std::int32_t length,
     }
 
     CGraphBuilder builder;
-    platform::RunWithStack(stack, [&] { builder.Build(); });
+    stack.Run([&] { builder.Build(); });
     const std::int32_t value = builder.GetComplexity();
 
     const std::string dotFile = "\\.\\output.dot";

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -60,6 +61,8 @@ std::size_t MappingSize(std::size_t bytes) {
     return (size + page - 1) / page * page + page;
 }
 
+}  // namespace
+
 // A stack mapped without reserving swap: a walk may be given gigabytes of address
 // space, of which it touches only what it uses. The lowest page is a guard.
 class CMappedStack {
@@ -97,6 +100,8 @@ private:
     char* m_base = nullptr;
     int m_error = 0;
 };
+
+namespace {
 
 // The lowest address of the stack that the calling thread switched to, while it runs on it.
 thread_local std::uintptr_t t_switchedBottom = 0;
@@ -225,25 +230,36 @@ std::size_t StackLeft() {
 
 }  // namespace
 
-void RunWithStack(std::size_t bytes, const std::function<void()>& body) {
-    // Most functions are small: a thread of their own would only cost its start.
-    if (bytes <= StackLeft()) {
+CWalkStack::CWalkStack(std::size_t bytes) : m_bytes(bytes) {}
+
+CWalkStack::~CWalkStack() = default;
+
+void CWalkStack::Run(const std::function<void()>& body) {
+    // Most functions are small: a stack of their own would only cost its mapping.
+    if (m_stack == nullptr && m_bytes <= StackLeft()) {
         body();
         return;
     }
+    if (m_stack == nullptr) {
+        m_stack = std::make_unique<CMappedStack>(m_bytes);
+    }
     StackCall call{body, nullptr};
-    const CMappedStack stack(bytes);
-    if (const int error = stack.IsMapped() ? RunOnStack(stack, call) : stack.Error(); error != 0) {
+    if (const int error = m_stack->IsMapped() ? RunOnStack(*m_stack, call) : m_stack->Error();
+        error != 0) {
         // Running the walk here instead would overflow this stack on the deep texts that
         // asked for more, and die of it without a word.
         throw std::system_error(error, std::generic_category(),
                                 "out of memory: a stack of " +
-                                    std::to_string((bytes + (1u << 20) - 1) >> 20) +
+                                    std::to_string((m_bytes + (1u << 20) - 1) >> 20) +
                                     " MiB for the analysis could not be had");
     }
     if (call.error) {
         std::rethrow_exception(call.error);
     }
+}
+
+void RunWithStack(std::size_t bytes, const std::function<void()>& body) {
+    CWalkStack(bytes).Run(body);
 }
 
 }  // namespace platform

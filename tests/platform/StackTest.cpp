@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -74,6 +76,29 @@ TEST(RunWithStackTest, BodiesWithinABodyOnItsOwnStackMeasureThatStack) {
     });
     EXPECT_LT(Distance(outer, inner), kMiB) << "the small body did not run where it was called";
     EXPECT_EQ(reached, 1'000'000u);
+}
+
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The second walk runs over the pages that the first touched: a mapping of its own would
+// take a fault for each of them again.
+TEST(WalkStackTest, WalksOneAfterAnotherShareTheStackMapped) {
+    CWalkStack stack(1024 * kMiB);
+    std::size_t reached = 0;
+    const long beforeFirst = PageFaults();
+    stack.Run([&] { reached = Descend(40'000); });
+    const long first = PageFaults() - beforeFirst;
+    const long beforeSecond = PageFaults();
+    stack.Run([&] { reached += Descend(40'000); });
+    const long second = PageFaults() - beforeSecond;
+    EXPECT_EQ(reached, 80'000u);
+    EXPECT_GT(first, 1000) << "the first walk touched fewer pages than it descended through";
+    // A thread started on the stack (sanitizer builds) takes faults of its own.
+    EXPECT_LT(second, first / 4) << "faults of the first walk: " << first;
 }
 
 TEST(RunWithStackTest, StackThatCannotBeHadIsRefusedAndTheBodyNotRun) {

@@ -70,4 +70,27 @@ TEST(FunctionAnalysisTest, GivesEachTextWhatANewAnalysisGivesWhateverCameBefore)
     }
 }
 
+// A text longer than a parser is kept for: the parser goes once it is parsed, and a new one
+// serves the next text.
+TEST(FunctionAnalysisTest, TextsAfterALongOneGetWhatANewAnalysisGives) {
+    std::string longText = "int f(int a)\n{\n";
+    while (longText.size() <= (std::size_t{64} << 10)) {
+        longText += "if (a)\nx;\n";
+    }
+    longText += "}\n";
+    std::vector<std::string> texts = Texts();
+    texts.push_back(longText);
+    report::CFunctionAnalysis reused;
+    for (std::size_t after = 0; after < texts.size(); ++after) {
+        report::CFunctionAnalysis analysis;
+        const Analysed fresh = Analyse(analysis, texts[after]);
+        Analyse(reused, longText);
+        const Analysed analysed = Analyse(reused, texts[after]);
+        SCOPED_TRACE("text " + std::to_string(after));
+        ASSERT_EQ(fresh.value, analysed.value);
+        ASSERT_EQ(fresh.nodes, analysed.nodes);
+        ASSERT_EQ(fresh.children, analysed.children);
+    }
+}
+
 }  // namespace

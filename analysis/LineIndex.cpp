@@ -1,107 +1,21 @@
 #include "analysis/LineIndex.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
 
-#include "analysis/ByteBlock.h"
+#include "analysis/WordLetters.h"
 
 namespace {
 
-// The words the index looks for, as bits: a line that lacks a word's first two letters in
-// a row cannot hold the word, so it is not searched.
-enum WordBit : std::uint8_t { kIf = 1, kWhile = 2, kDo = 4, kSwitch = 8, kOpen = 16, kClose = 32 };
-
-// Each word by its first two letters.
-struct LetterPair {
-    char first;
-    char second;
-    WordBit bit;
-};
-constexpr std::array<LetterPair, 4> kPairs = {
-    {{'i', 'f', kIf}, {'w', 'h', kWhile}, {'d', 'o', kDo}, {'s', 'w', kSwitch}}};
-
-// For each byte, the words it begins, the words it is the second letter of, and the
-// brace it is; 0 for every other byte. Table loads per byte cost less than comparing
-// every word.
-struct LetterTables {
-    std::array<std::uint8_t, 256> first{};
-    std::array<std::uint8_t, 256> second{};
-    std::array<std::uint8_t, 256> brace{};
-};
-constexpr LetterTables kLetters = [] {
-    LetterTables tables;
-    for (const LetterPair& pair : kPairs) {
-        tables.first[static_cast<unsigned char>(pair.first)] |= pair.bit;
-        tables.second[static_cast<unsigned char>(pair.second)] |= pair.bit;
-    }
-    tables.brace['{'] = kOpen;
-    tables.brace['}'] = kClose;
-    return tables;
-}();
-
-using blocks::AnySet;
-using blocks::ByteBlock;
-using blocks::LoadBlock;
-using blocks::Splat;
-
-// The pairs of letters and the braces found in blocks of a text, as blocks of which any byte
-// set means found; each pair is looked for as a byte and the byte after it, so that one
-// straddling two blocks is found too. Lines of code run to dozens of bytes; read a byte at a
-// time, they took most of the index's time.
-struct BlockLetters {
-    std::array<ByteBlock, kPairs.size()> pairs{};  // as kPairs orders them
-    ByteBlock open{};
-    ByteBlock close{};
-};
-
-// Adds to `letters` what the block at `at` holds; the byte after it must lie in `text` or be
-// its terminating zero, which begins no word.
-void AddBlockLetters(const std::string& text, std::size_t at, BlockLetters& letters) {
-    const ByteBlock bytes = LoadBlock(text.data() + at);
-    const ByteBlock next = LoadBlock(text.data() + at + 1);
-    for (std::size_t pair = 0; pair < kPairs.size(); ++pair) {
-        letters.pairs[pair] |=
-            (bytes == Splat(kPairs[pair].first)) & (next == Splat(kPairs[pair].second));
-    }
-    letters.open |= bytes == Splat('{');
-    letters.close |= bytes == Splat('}');
-}
-
-// The whole blocks of `text` from its start, then the block that ends with its last byte,
-// over bytes already looked at: a byte found twice is found once.
-BlockLetters LettersOfBlocks(const std::string& text) {
-    BlockLetters letters;
-    for (std::size_t at = 0; at + sizeof(ByteBlock) < text.size(); at += sizeof(ByteBlock)) {
-        AddBlockLetters(text, at, letters);
-    }
-    AddBlockLetters(text, text.size() - sizeof(ByteBlock), letters);
-    return letters;
-}
-
-// The bits of the words whose first two letters `text` holds, and of the braces it holds:
-// blocks at once where a line is longer than one, else byte by byte.
-unsigned LettersOf(const std::string& text) {
-    unsigned found = 0;
-    if (text.size() > sizeof(ByteBlock)) {
-        const BlockLetters whole = LettersOfBlocks(text);
-        for (std::size_t pair = 0; pair < kPairs.size(); ++pair) {
-            found |= AnySet(whole.pairs[pair]) ? unsigned{kPairs[pair].bit} : 0U;
-        }
-        found |= AnySet(whole.open) ? unsigned{kOpen} : 0U;
-        found |= AnySet(whole.close) ? unsigned{kClose} : 0U;
-        return found;
-    }
-    unsigned previous = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        found |= (previous & kLetters.second[byte]) | kLetters.brace[byte];
-        previous = kLetters.first[byte];
-    }
-    return found;
-}
+using word_letters::kClose;
+using word_letters::kDo;
+using word_letters::kIf;
+using word_letters::kOpen;
+using word_letters::kSwitch;
+using word_letters::kWhile;
+using word_letters::LettersOf;
 
 Construct ConstructOf(const std::string& text, unsigned letters, CWordSearcher& searcher) {
     if ((letters & kIf) != 0 && searcher.Search(text, "if")) {

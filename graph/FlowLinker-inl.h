@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "analysis/WordLetters.h"
 #include "graph/FlowLinker.h"
 
 template <typename LinkAnswers>
@@ -68,13 +69,15 @@ auto CFlowLinker<LinkAnswers>::Dispatch(Position node) -> Position {
     if (m_nodes.HasElse(node)) {
         return LinkIfElse(node);
     }
-    if (LabelHolds(node, "if")) {
+    // A label without a word's first two letters in a row is not searched for it.
+    const unsigned holds = word_letters::LettersOf(m_nodes.Label(node));
+    if ((holds & word_letters::kIf) != 0 && LabelHolds(node, "if")) {
         return LinkIf(node, kNoStop);
     }
-    if (LabelHolds(node, "while")) {
+    if ((holds & word_letters::kWhile) != 0 && LabelHolds(node, "while")) {
         return LinkWhile(node);
     }
-    if (LabelHolds(node, "switch")) {
+    if ((holds & word_letters::kSwitch) != 0 && LabelHolds(node, "switch")) {
         return LinkSwitch(node);
     }
     return node;

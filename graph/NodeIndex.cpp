@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "analysis/WordLetters.h"
+
 namespace {
 
 // Sets `next`, for every node, to the first node at or after it that `holds`; the room
@@ -23,7 +25,9 @@ void CNodeIndex::Reset(const NodeList& nodes, CWordSearcher& searcher) {
     FindNextHolding(
         nodes,
         [&](const Node& node) {
-            return searcher.Search(node.label, "while") || searcher.Search(node.label, ";");
+            const unsigned holds = word_letters::LettersOf(node.label);
+            return ((holds & word_letters::kWhile) != 0 && searcher.Search(node.label, "while")) ||
+                   ((holds & word_letters::kSemicolon) != 0 && searcher.Search(node.label, ";"));
         },
         m_loopEnd);
     ResetLevels(nodes);

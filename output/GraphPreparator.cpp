@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "output/TextBuffer.h"
 #include "output/TextCounter.h"
@@ -16,26 +19,35 @@ bool IsFunctionEnd(const Node& node) {
 }
 
 // The indentation of a node's lines in the tree dump: the level in decimal, then that many
-// tabs. Neighbouring nodes mostly share their level, so it is composed only when it changes;
-// it is copied onto every line, mostly short, so it is kept padded.
+// tabs. It is copied onto every line, mostly short, so it is kept padded. The digits are
+// written just before a run of tabs as long as the deepest level and the padding: a change
+// of level, from nearly every node to the next, rewrites a few digits.
 class CIndent {
 public:
     PaddedText For(std::int32_t level) {
-        if (m_text.empty() || level != m_level) {
-            std::array<char, 11> digits{};
-            const char* const digitsEnd =
+        const auto tabs = static_cast<std::size_t>(std::max(level, 0));
+        if (m_size == 0 || level != m_level) {
+            if (kDigitsRoom + tabs + PaddedText::kPadding > m_text.size()) {
+                m_text.resize(kDigitsRoom + tabs + PaddedText::kPadding, '\t');
+            }
+            std::array<char, kDigitsRoom> digits{};
+            char* const digitsEnd =
                 std::to_chars(digits.data(), digits.data() + digits.size(), level).ptr;
-            m_text.assign(digits.data(), static_cast<std::size_t>(digitsEnd - digits.data()));
-            m_text.append(static_cast<std::size_t>(std::max(level, 0)), '\t');
-            m_size = m_text.size();
-            m_text.resize(std::max(m_size, PaddedText::kPadding));
+            const auto count = static_cast<std::size_t>(digitsEnd - digits.data());
+            m_start = kDigitsRoom - count;
+            std::copy(digits.data(), digitsEnd,
+                      m_text.begin() + static_cast<std::ptrdiff_t>(m_start));
+            m_size = count + tabs;
             m_level = level;
         }
-        return PaddedText{std::string_view(m_text.data(), m_size)};
+        return PaddedText{std::string_view(m_text.data() + m_start, m_size)};
     }
 
 private:
-    std::string m_text;
+    static constexpr std::size_t kDigitsRoom = 11;  // "-2147483648"
+
+    std::string m_text;  // digits before kDigitsRoom, tabs from there on
+    std::size_t m_start = 0;
     std::size_t m_size = 0;
     std::int32_t m_level = 0;
 };

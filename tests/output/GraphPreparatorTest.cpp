@@ -1,8 +1,11 @@
 // The node dump and the tree dump, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "analysis/Node.h"
 #include "graph/GraphBuilder.h"
@@ -132,6 +135,33 @@ TEST_F(GraphPreparatorTest, DumpsOfAParsedDoLoopBeforeAndAfterTheBuild) {
         "1\tinwhile 0\n1\tindo 0\n1\tincase 0\n1\tcasenum 0\n1\tchildren: \n"
         "1\tchild label while (a > 0);\n1\tchild word do\n1\tchild number 1\n\n";
     EXPECT_EQ(firstBlock, treeDump.str().substr(0, firstBlock.size()));
+}
+
+// Every line of a node's block carries its own level, however deep the node before it was
+// and however many digits its level has.
+TEST_F(GraphPreparatorTest, TreeDumpIndentsEachNodeByItsOwnLevelAfterAnyOther) {
+    const std::vector<std::int32_t> levels = {12, 3, 100, 7, 0, -1, 10, 10, 9};
+    std::vector<Node> nodes;
+    nodes.reserve(levels.size());
+    for (const std::int32_t level : levels) {
+        nodes.push_back(MakeNode({.label = "x;", .level = level}));
+    }
+    fixtures::SetNodeList(nodes);
+    std::istringstream dump(TreeDump());
+    std::size_t block = 0;
+    for (std::string line; std::getline(dump, line);) {
+        if (line.empty()) {
+            ++block;
+            continue;
+        }
+        ASSERT_LT(block, levels.size());
+        const std::int32_t level = levels[block];
+        const std::string indent =
+            std::to_string(level) + std::string(static_cast<std::size_t>(std::max(level, 0)), '\t');
+        ASSERT_EQ(indent, line.substr(0, indent.size())) << "block " << block << ": " << line;
+        ASSERT_NE('\t', line[indent.size()]) << "block " << block;
+    }
+    EXPECT_EQ(levels.size(), block);
 }
 
 TEST_F(GraphPreparatorTest, LabelStartingWithABlankShowsTwoSpacesInTheNodeDump) {

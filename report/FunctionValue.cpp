@@ -34,10 +34,10 @@ std::int32_t CFunctionAnalysis::Value(std::string_view text, const StackRunner& 
     Parts& parts = *m_parts;
     parts.nodes.clear();
     parts.text.assign(text);
-    // One walk of both: the stack it needs is worked out once.
     if (!parts.parser) {
         parts.parser.emplace(parts.nodes);
     }
+    // One walk of both: the stack it needs is worked out once.
     runWithStack(text, [&parts] {
         parts.parser->Parse(parts.text, static_cast<std::int32_t>(parts.text.size()));
         if (parts.text.size() > kLongestKeptText) {

@@ -29,7 +29,7 @@ TEST(RunWithStackTest, DeepRecursionFitsInALargeStack) {
     EXPECT_EQ(reached, 200'000u);
 }
 
-// The tests run on the main thread, whose stack holds a megabyte more.
+// The tests run on the main thread, whose stack has a megabyte to spare.
 TEST(RunWithStackTest, BodyThatTheStackHoldsRunsWhereItIsCalled) {
     const char callerFrame = 0;
     std::uintptr_t bodyFrame = 0;

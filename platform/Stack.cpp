@@ -178,24 +178,29 @@ int RunOnStack(const CMappedStack& stack, StackCall& call) {
 #endif
 
 // A bound on the lowest address that the main thread's stack may grow to, when the calling
-// thread is the main one and its stack has a limit; 0 otherwise. The C library would read
-// /proc/self/maps to answer (0.06 to 0.1 ms, on every run of the command). The stack may grow
-// to its limit below the top of its mapping, and above the bytes that the system put at
-// AT_RANDOM lie only the arguments' and environment's strings, which the system keeps within
-// a quarter of that limit: half of it below those bytes is within reach. No other mapping
-// lies within the limit below a stack's top.
+// frame lies on the main thread's stack within that bound and the stack has a limit; 0
+// otherwise, and the C library is asked, which reads /proc/self/maps to answer (0.06 to 0.1
+// ms, on every run of the command). The stack may grow to its limit below the top of its
+// mapping, and above the bytes that the system put at AT_RANDOM lie only the arguments' and
+// environment's strings, which the system keeps within a quarter of that limit: half of it
+// below those bytes is within reach. The system maps nothing else within the limit it started
+// the process with, nor within 128 MiB, below a stack's top; a limit raised since may reach
+// other mappings, so no more than 64 MiB is taken.
 std::uintptr_t MainStackBottom() {
     rlimit limit{};
     if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
         return 0;
     }
+    constexpr std::uintptr_t kSurelyFree = std::uintptr_t{64} << 20;
+    const std::uintptr_t reach =
+        std::min(static_cast<std::uintptr_t>(limit.rlim_cur / 2), kSurelyFree);
     const std::uintptr_t marker = getauxval(AT_RANDOM);
     const char here = 0;
     const auto address = reinterpret_cast<std::uintptr_t>(&here);
-    if (marker == 0 || address >= marker || marker - address >= limit.rlim_cur) {
+    if (marker == 0 || address >= marker || marker - address >= reach) {
         return 0;
     }
-    return marker - limit.rlim_cur / 2;
+    return marker - reach;
 }
 
 // The lowest address of the calling thread's stack; 0 when unknown. Asked once per thread.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -82,32 +83,32 @@ void CFolder::Open(int at, const std::string& name) {
 
 std::vector<FolderEntry> CFolder::Entries(std::string& problem) const {
     std::vector<FolderEntry> entries;
-    // The stream reads through a handle of its own, so that this one stays open for the
-    // lookups inside the folder.
-    const int reading = dup(m_descriptor);
-    DIR* const folder = reading >= 0 ? fdopendir(reading) : nullptr;
-    if (folder == nullptr) {
+    // Read through the folder's own handle, which the lookups inside it share: a stream of
+    // the C library would take a handle of its own, five calls more for each folder (a
+    // fifth of those that finding googletest's files made). The lookups do not depend on
+    // where reading stands.
+    if (lseek(m_descriptor, 0, SEEK_SET) != 0) {
         problem = Reason(errno);
-        if (reading >= 0) {
-            close(reading);
-        }
         return entries;
     }
+    alignas(dirent64) char buffer[32 * 1024];
     while (true) {
-        errno = 0;
-        const dirent* const found = readdir(folder);
-        if (found == nullptr) {
-            if (errno != 0) {
+        const ssize_t filled = getdents64(m_descriptor, buffer, sizeof buffer);
+        if (filled <= 0) {
+            if (filled < 0) {
                 problem = Reason(errno);
             }
             break;
         }
-        const std::string name = found->d_name;
-        if (name != "." && name != "..") {
-            entries.push_back(EntryOf(m_descriptor, name, found->d_type));
+        for (ssize_t at = 0; at < filled;) {
+            const auto* const found = reinterpret_cast<const dirent64*>(buffer + at);
+            at += found->d_reclen;
+            const std::string_view name = found->d_name;
+            if (name != "." && name != "..") {
+                entries.push_back(EntryOf(m_descriptor, std::string(name), found->d_type));
+            }
         }
     }
-    closedir(folder);
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return entries;

@@ -67,6 +67,9 @@ public:
 
 private:
     bool Excluded(const std::string& path) const {
+        if (m_selection.excludes.empty()) {
+            return false;
+        }
         const std::string name = fs::path(path).filename().string();
         return std::any_of(m_selection.excludes.begin(), m_selection.excludes.end(),
                            [&](const std::string& glob) {

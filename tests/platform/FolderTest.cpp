@@ -55,6 +55,25 @@ TEST(FolderTest, ListsEntriesInNameOrderWithWhatTheyAreBehindLinks) {
     EXPECT_NE(folder.Identity(), inside.Identity());
 }
 
+TEST(FolderTest, ListsAFolderOfMoreEntriesThanOneReadHoldsWholeAndAgain) {
+    const platform_test::CTempDirectory directory;
+    // About 64 bytes of entry each: several reads of the folder.
+    constexpr int kFiles = 2000;
+    for (int file = 0; file < kFiles; ++file) {
+        std::ofstream(directory.Path() /
+                      ("a-name-long-enough-to-fill-reads-" + std::to_string(file)));
+    }
+    const platform::CFolder folder(directory.Path().string());
+    for (int listing = 0; listing < 2; ++listing) {
+        std::string problem;
+        const std::vector<platform::FolderEntry> entries = folder.Entries(problem);
+        EXPECT_EQ(problem, "");
+        ASSERT_EQ(entries.size(), std::size_t{kFiles}) << "listing " << listing;
+        EXPECT_EQ(entries.front().name, "a-name-long-enough-to-fill-reads-0");
+        EXPECT_EQ(entries.back().name, "a-name-long-enough-to-fill-reads-999");
+    }
+}
+
 TEST(FolderTest, SaysWhyAFolderCannotBeOpened) {
     const platform_test::CTempDirectory directory;
     std::ofstream(directory.Path() / "plain") << "x";

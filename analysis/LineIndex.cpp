@@ -71,9 +71,8 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
     m_steps.assign(m_lineCount, 0);
     m_chunks.assign((m_lineCount + kLinesPerChunk - 1) / kLinesPerChunk, ChunkRange{});
     m_tree.assign(2 * m_leaves, Range{});
-    m_controls.assign(m_lineCount / kLinesPerWord + 1, 0);
-    m_controlWords.assign(m_controls.size() / kLinesPerWord + 1, 0);
-    m_opens.assign(m_controls.size(), 0);
+    Clear(m_controls, m_lineCount);
+    m_opens.assign(m_controls.lines.size(), 0);
     m_constructs.assign(m_lineCount, Construct::kNone);
     for (std::size_t line = 0; line < m_lineCount; ++line) {
         const unsigned letters = LettersOf(lines[line]);
@@ -94,13 +93,39 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
     for (std::size_t node = m_leaves - 1; node > 0; --node) {
         m_tree[node] = Joined(m_tree[2 * node], m_tree[2 * node + 1]);
     }
+    m_closings.clear();
+    m_farQuestions = 0;
+}
+
+void CLineIndex::FindClosings() const {
+    // A count started at a line reaches zero at the first later line whose running sum of
+    // steps is below the line's own, the steps being -1, 0 or 1: each line is held open
+    // until such a line comes, and the lines held have sums that do not fall.
+    Clear(m_changedSteps, m_lineCount);
+    m_closings.assign(m_lineCount, static_cast<std::uint32_t>(m_lineCount));
+    m_openLines.clear();
+    std::int32_t sum = 0;
+    for (std::size_t line = 0; line < m_lineCount; ++line) {
+        sum += m_steps[line];
+        while (!m_openLines.empty() && m_openLines.back().sum > sum) {
+            m_closings[m_openLines.back().line] = static_cast<std::uint32_t>(line);
+            m_openLines.pop_back();
+        }
+        m_openLines.push_back({static_cast<std::uint32_t>(line), sum});
+    }
 }
 
 void CLineIndex::Update(std::size_t line, const std::string& text, CWordSearcher& searcher) {
     const unsigned letters = LettersOf(text);
     const bool open = HoldsOpen(text, letters, searcher);
     SetOpen(line, open);
-    SetStep(line, BraceStep(open, text, letters, searcher));
+    if (const std::int32_t step = BraceStep(open, text, letters, searcher); step != m_steps[line]) {
+        SetStep(line, step);
+        // Before the pass there are no answers that the change could outdate.
+        if (!m_closings.empty()) {
+            Set(m_changedSteps, line, true);
+        }
+    }
     SetConstruct(line, ConstructOf(text, letters, searcher));
 }
 
@@ -116,9 +141,35 @@ void CLineIndex::SetStep(std::size_t line, std::int32_t step) {
 
 void CLineIndex::SetConstruct(std::size_t line, Construct construct) {
     m_constructs[line] = construct;
-    SetBit(m_controls, line, construct != Construct::kNone);
+    Set(m_controls, line, construct != Construct::kNone);
+}
+
+void CLineIndex::Clear(LineSet& set, std::size_t lineCount) {
+    set.lines.assign(lineCount / kLinesPerWord + 1, 0);
+    set.words.assign(set.lines.size() / kLinesPerWord + 1, 0);
+}
+
+void CLineIndex::Set(LineSet& set, std::size_t line, bool in) {
+    SetBit(set.lines, line, in);
     const std::size_t word = line / kLinesPerWord;
-    SetBit(m_controlWords, word, m_controls[word] != 0);
+    SetBit(set.words, word, set.lines[word] != 0);
+}
+
+std::size_t CLineIndex::NextIn(const LineSet& set, std::size_t first, std::size_t lineCount) {
+    if (first >= lineCount) {
+        return lineCount;
+    }
+    // Within the word of `first`; then the next word that holds any, by its summary bit.
+    const std::size_t word = first / kLinesPerWord;
+    const std::uint64_t rest = set.lines[word] & (~std::uint64_t{0} << (first % kLinesPerWord));
+    if (rest != 0) {
+        return word * kLinesPerWord + static_cast<std::size_t>(std::countr_zero(rest));
+    }
+    const std::size_t next = FirstSetBit(set.words, word + 1);
+    if (next >= set.lines.size()) {
+        return lineCount;
+    }
+    return next * kLinesPerWord + static_cast<std::size_t>(std::countr_zero(set.lines[next]));
 }
 
 void CLineIndex::SetOpen(std::size_t line, bool open) {
@@ -185,6 +236,13 @@ std::size_t CLineIndex::ClosingBrace(std::size_t input) const {
     if (input + 1 >= m_lineCount) {
         return m_lineCount;
     }
+    if (!m_closings.empty()) {
+        const std::size_t found = m_closings[input];
+        if (const std::size_t changed = NextIn(m_changedSteps, input + 1, m_lineCount);
+            changed > found || changed == m_lineCount) {
+            return found;
+        }
+    }
     // The rest of the first line's block line by line; then the tree finds the block where
     // the count reaches zero, whose lines are summed again one by one.
     std::int32_t running = 0;
@@ -193,6 +251,12 @@ std::size_t CLineIndex::ClosingBrace(std::size_t input) const {
     const std::size_t near = ReachIn(input + 1, blockEnd, running);
     if (near != blockEnd || blockEnd == m_lineCount) {
         return near;
+    }
+    // Once the tree has been asked as often as there are blocks, the pass costs less than
+    // the questions still to come are likely to; a short function never pays for it.
+    if (m_closings.empty() && ++m_farQuestions == m_blockCount) {
+        FindClosings();
+        return m_closings[input];
     }
     const std::size_t reaching = FirstReaching(1, 0, m_leaves - 1, block + 1, running);
     if (reaching >= m_blockCount) {
@@ -227,18 +291,5 @@ std::size_t CLineIndex::FirstReaching(std::size_t node, std::size_t from, std::s
 }
 
 std::size_t CLineIndex::NextControl(std::size_t first) const {
-    if (first >= m_lineCount) {
-        return m_lineCount;
-    }
-    // Within the word of `first`; then the next word that holds any, by its summary bit.
-    const std::size_t word = first / kLinesPerWord;
-    const std::uint64_t rest = m_controls[word] & (~std::uint64_t{0} << (first % kLinesPerWord));
-    if (rest != 0) {
-        return word * kLinesPerWord + static_cast<std::size_t>(std::countr_zero(rest));
-    }
-    const std::size_t next = FirstSetBit(m_controlWords, word + 1);
-    if (next >= m_controls.size()) {
-        return m_lineCount;
-    }
-    return next * kLinesPerWord + static_cast<std::size_t>(std::countr_zero(m_controls[next]));
+    return NextIn(m_controls, first, m_lineCount);
 }

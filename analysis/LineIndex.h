@@ -67,6 +67,8 @@ private:
         return Range{before.sum + after.sum, std::min(before.lowest, before.sum + after.lowest)};
     }
     void SetStep(std::size_t line, std::int32_t step);
+    // Each line's closing as the steps stand now, in one pass.
+    void FindClosings() const;
     // The range of the steps of chunk `chunk`, and of block `block` from its chunks.
     ChunkRange ChunkRangeOf(std::size_t chunk) const;
     Range BlockRange(std::size_t block) const;
@@ -77,6 +79,16 @@ private:
     std::size_t ReachIn(std::size_t first, std::size_t stop, std::int32_t& running) const;
     std::size_t FirstReaching(std::size_t node, std::size_t from, std::size_t to, std::size_t start,
                               std::int32_t& running) const;
+    // A set of lines as bits, 64 lines to a word, and above them a bit per word that holds
+    // any, so that the next line of the set is found in a few word steps.
+    struct LineSet {
+        std::vector<std::uint64_t> lines;
+        std::vector<std::uint64_t> words;
+    };
+    static void Clear(LineSet& set, std::size_t lineCount);
+    static void Set(LineSet& set, std::size_t line, bool in);
+    // The first line of `set` at or after `first`, or `lineCount` when there is none.
+    static std::size_t NextIn(const LineSet& set, std::size_t first, std::size_t lineCount);
     void SetConstruct(std::size_t line, Construct construct);
     void SetOpen(std::size_t line, bool open);
     // Bit `index` of `bits`, 64 to a word.
@@ -92,10 +104,25 @@ private:
     std::vector<std::int8_t> m_steps;
     std::vector<ChunkRange> m_chunks;
     std::vector<Range> m_tree;
-    // The control lines as bits, 64 lines to a word, and above them a bit per word that
-    // holds any, so that the next control is found in a few word steps.
-    std::vector<std::uint64_t> m_controls;
-    std::vector<std::uint64_t> m_controlWords;
+    // The lines that start a construct.
+    LineSet m_controls;
+    // For each line, ClosingBrace's answer as the steps stood at the last pass that found
+    // them all, which asking for the closings of many bodies beyond their first block makes:
+    // the tree's answers took a seventh of the parse of a flat function of 30,000 lines and
+    // two fifths of that of braced ifs 1,000 deep. An answer holds as long as no line after its
+    // line, up to the answer, has changed its step since; a change before or at the line moves
+    // every count after it alike. Asking makes them: they are mutable, as a memo of the answers is.
+    mutable std::vector<std::uint32_t> m_closings;
+    // The lines whose step changed since the pass.
+    mutable LineSet m_changedSteps;
+    // The questions the tree answered since the lines were indexed.
+    mutable std::size_t m_farQuestions = 0;
+    // The open lines of the pass, with their running sums: room kept for the next pass.
+    struct OpenLine {
+        std::uint32_t line;
+        std::int32_t sum;
+    };
+    mutable std::vector<OpenLine> m_openLines;
     // Each line's construct, so that the parser need not search a control line again for
     // the words the index found in it.
     std::vector<Construct> m_constructs;

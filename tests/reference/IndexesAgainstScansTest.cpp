@@ -68,13 +68,15 @@ TEST(IndexesAgainstScans, LineIndexAsLinesAreRewritten) {
     CWordSearcher searcher;
     for (int round = 0; round < 80; ++round) {
         // Half the rounds are long and mostly plain, so that bodies close far away and
-        // controls lie tens or thousands of lines apart.
+        // controls lie tens or thousands of lines apart. A quarter ask so many questions
+        // that the index answers from a pass over every line, and rewrite lines after it.
         const bool sparse = round % 2 == 1;
-        const std::size_t plainOdds = round % 4 == 1 ? 40 : 3000;
+        const bool many = round % 4 == 3;
+        const std::size_t plainOdds = round % 4 == 1 ? 40 : many ? 6 : 3000;
         const auto pick = [&]() -> const char* {
             return sparse && random.Below(plainOdds) != 0 ? "x;" : random.Pick(texts);
         };
-        std::vector<std::string> lines(random.Below(sparse ? 6000 : 60, 1));
+        std::vector<std::string> lines(random.Below(many ? 700 : sparse ? 6000 : 60, 1));
         for (std::string& line : lines) {
             line = pick();
         }
@@ -82,7 +84,7 @@ TEST(IndexesAgainstScans, LineIndexAsLinesAreRewritten) {
         reference::CScannedLines scans;
         index.Reset(lines, searcher);
         scans.Reset(lines, searcher);
-        for (int operation = 0; operation < 100; ++operation) {
+        for (int operation = 0; operation < (many ? 3000 : 100); ++operation) {
             const std::size_t line = random.Below(lines.size() - 1);
             if (random.Below(2) == 0) {
                 lines[line] = pick();

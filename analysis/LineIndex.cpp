@@ -93,7 +93,7 @@ void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& sea
     for (std::size_t node = m_leaves - 1; node > 0; --node) {
         m_tree[node] = Joined(m_tree[2 * node], m_tree[2 * node + 1]);
     }
-    m_closings.clear();
+    m_closingsFound = false;
     m_farQuestions = 0;
 }
 
@@ -102,17 +102,35 @@ void CLineIndex::FindClosings() const {
     // steps is below the line's own, the steps being -1, 0 or 1: each line is held open
     // until such a line comes, and the lines held have sums that do not fall.
     Clear(m_changedSteps, m_lineCount);
-    m_closings.assign(m_lineCount, static_cast<std::uint32_t>(m_lineCount));
-    m_openLines.clear();
-    std::int32_t sum = 0;
-    for (std::size_t line = 0; line < m_lineCount; ++line) {
-        sum += m_steps[line];
-        while (!m_openLines.empty() && m_openLines.back().sum > sum) {
-            m_closings[m_openLines.back().line] = static_cast<std::uint32_t>(line);
-            m_openLines.pop_back();
-        }
-        m_openLines.push_back({static_cast<std::uint32_t>(line), sum});
+    m_anyChanged = false;
+    if (m_closingRoom < m_lineCount) {
+        // Left uninitialised: the pass writes every line's answer, and the held lines touch
+        // only the pages they reach.
+        m_closings.reset(new std::uint32_t[m_lineCount]);
+        m_openLines.reset(new OpenLine[m_lineCount]);
+        m_closingRoom = m_lineCount;
     }
+    const auto lineCount = static_cast<std::uint32_t>(m_lineCount);
+    const std::int8_t* const steps = m_steps.data();
+    std::uint32_t* const closings = m_closings.get();
+    OpenLine* const bottom = m_openLines.get();
+    OpenLine* top = bottom;
+    std::int32_t sum = 0;
+    for (std::uint32_t line = 0; line < lineCount; ++line) {
+        const std::int8_t step = steps[line];
+        sum += step;
+        // Only a falling sum closes lines.
+        while (step < 0 && top != bottom && top[-1].sum > sum) {
+            --top;
+            closings[top->line] = line;
+        }
+        *top++ = {line, sum};
+    }
+    // The lines still held never close.
+    for (const OpenLine* held = bottom; held != top; ++held) {
+        closings[held->line] = lineCount;
+    }
+    m_closingsFound = true;
 }
 
 void CLineIndex::Update(std::size_t line, const std::string& text, CWordSearcher& searcher) {
@@ -122,8 +140,9 @@ void CLineIndex::Update(std::size_t line, const std::string& text, CWordSearcher
     if (const std::int32_t step = BraceStep(open, text, letters, searcher); step != m_steps[line]) {
         SetStep(line, step);
         // Before the pass there are no answers that the change could outdate.
-        if (!m_closings.empty()) {
+        if (m_closingsFound) {
             Set(m_changedSteps, line, true);
+            m_anyChanged = true;
         }
     }
     SetConstruct(line, ConstructOf(text, letters, searcher));
@@ -149,13 +168,14 @@ void CLineIndex::Clear(LineSet& set, std::size_t lineCount) {
     set.words.assign(set.lines.size() / kLinesPerWord + 1, 0);
 }
 
-void CLineIndex::Set(LineSet& set, std::size_t line, bool in) {
+inline void CLineIndex::Set(LineSet& set, std::size_t line, bool in) {
     SetBit(set.lines, line, in);
     const std::size_t word = line / kLinesPerWord;
     SetBit(set.words, word, set.lines[word] != 0);
 }
 
-std::size_t CLineIndex::NextIn(const LineSet& set, std::size_t first, std::size_t lineCount) {
+inline std::size_t CLineIndex::NextIn(const LineSet& set, std::size_t first,
+                                      std::size_t lineCount) {
     if (first >= lineCount) {
         return lineCount;
     }
@@ -236,8 +256,11 @@ std::size_t CLineIndex::ClosingBrace(std::size_t input) const {
     if (input + 1 >= m_lineCount) {
         return m_lineCount;
     }
-    if (!m_closings.empty()) {
+    if (m_closingsFound) {
         const std::size_t found = m_closings[input];
+        if (!m_anyChanged) {
+            return found;
+        }
         if (const std::size_t changed = NextIn(m_changedSteps, input + 1, m_lineCount);
             changed > found || changed == m_lineCount) {
             return found;
@@ -254,7 +277,7 @@ std::size_t CLineIndex::ClosingBrace(std::size_t input) const {
     }
     // Once the tree has been asked as often as there are blocks, the pass costs less than
     // the questions still to come are likely to; a short function never pays for it.
-    if (m_closings.empty() && ++m_farQuestions == m_blockCount) {
+    if (!m_closingsFound && ++m_farQuestions == m_blockCount) {
         FindClosings();
         return m_closings[input];
     }

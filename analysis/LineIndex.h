@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,17 +113,21 @@ private:
     // two fifths of that of braced ifs 1,000 deep. An answer holds as long as no line after its
     // line, up to the answer, has changed its step since; a change before or at the line moves
     // every count after it alike. Asking makes them: they are mutable, as a memo of the answers is.
-    mutable std::vector<std::uint32_t> m_closings;
-    // The lines whose step changed since the pass.
+    mutable std::unique_ptr<std::uint32_t[]> m_closings;
+    mutable bool m_closingsFound = false;
+    // The lines whose step changed since the pass, and whether there are any.
     mutable LineSet m_changedSteps;
+    mutable bool m_anyChanged = false;
     // The questions the tree answered since the lines were indexed.
     mutable std::size_t m_farQuestions = 0;
-    // The open lines of the pass, with their running sums: room kept for the next pass.
+    // The lines the pass holds open, with their running sums.
     struct OpenLine {
         std::uint32_t line;
         std::int32_t sum;
     };
-    mutable std::vector<OpenLine> m_openLines;
+    mutable std::unique_ptr<OpenLine[]> m_openLines;
+    // The lines that the pass's rooms hold, kept for the next pass.
+    mutable std::size_t m_closingRoom = 0;
     // Each line's construct, so that the parser need not search a control line again for
     // the words the index found in it.
     std::vector<Construct> m_constructs;

@@ -17,7 +17,7 @@ using word_letters::kSwitch;
 using word_letters::kWhile;
 using word_letters::LettersOf;
 
-Construct ConstructOf(const std::string& text, unsigned letters, CWordSearcher& searcher) {
+Construct ConstructOf(std::string_view text, unsigned letters, CWordSearcher& searcher) {
     if ((letters & kIf) != 0 && searcher.Search(text, "if")) {
         return Construct::kIf;
     }
@@ -33,11 +33,11 @@ Construct ConstructOf(const std::string& text, unsigned letters, CWordSearcher& 
     return Construct::kNone;
 }
 
-bool HoldsOpen(const std::string& text, unsigned letters, CWordSearcher& searcher) {
+bool HoldsOpen(std::string_view text, unsigned letters, CWordSearcher& searcher) {
     return (letters & kOpen) != 0 && searcher.Search(text, "{");
 }
 
-std::int32_t BraceStep(bool open, const std::string& text, unsigned letters,
+std::int32_t BraceStep(bool open, std::string_view text, unsigned letters,
                        CWordSearcher& searcher) {
     return (open ? 1 : 0) - ((letters & kClose) != 0 && searcher.Search(text, "}") ? 1 : 0);
 }
@@ -61,7 +61,7 @@ std::size_t FirstSetBit(const std::vector<std::uint64_t>& words, std::size_t bit
 
 }  // namespace
 
-void CLineIndex::Reset(const std::vector<std::string>& lines, CWordSearcher& searcher) {
+void CLineIndex::Reset(const PreparedLines& lines, CWordSearcher& searcher) {
     m_lineCount = lines.size();
     m_blockCount = (m_lineCount + kLinesPerBlock - 1) / kLinesPerBlock;
     m_leaves = 1;
@@ -133,7 +133,7 @@ void CLineIndex::FindClosings() const {
     m_closingsFound = true;
 }
 
-void CLineIndex::Update(std::size_t line, const std::string& text, CWordSearcher& searcher) {
+void CLineIndex::Update(std::size_t line, std::string_view text, CWordSearcher& searcher) {
     const unsigned letters = LettersOf(text);
     const bool open = HoldsOpen(text, letters, searcher);
     SetOpen(line, open);

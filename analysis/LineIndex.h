@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
+#include "analysis/LinePreparation.h"
 #include "analysis/WordSearcher.h"
 
 // The construct a line starts: the first of if, while, do and switch that it holds, in the
@@ -20,9 +21,9 @@ enum class Construct : std::uint8_t { kNone, kIf, kWhile, kDo, kSwitch };
 class CLineIndex {
 public:
     // Indexes every line, as `searcher` judges them.
-    void Reset(const std::vector<std::string>& lines, CWordSearcher& searcher);
+    void Reset(const PreparedLines& lines, CWordSearcher& searcher);
     // Indexes `line` again after its text has changed.
-    void Update(std::size_t line, const std::string& text, CWordSearcher& searcher);
+    void Update(std::size_t line, std::string_view text, CWordSearcher& searcher);
 
     // With a count of 1 at `input`, adding 1 for every later line holding "{" and
     // taking 1 for every line holding "}": the first line where the count is 0, or

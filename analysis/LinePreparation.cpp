@@ -17,7 +17,7 @@ struct LineEnd {
 
 // One reading of the line, sixteen bytes at a time while they lie before `bound`, where a
 // search for each byte would read it four times.
-LineEnd FindLineEnd(const std::string& text, std::size_t start, std::size_t bound) {
+LineEnd FindLineEnd(std::string_view text, std::size_t start, std::size_t bound) {
     using blocks::AnySet;
     using blocks::ByteBlock;
     using blocks::FirstSetByte;
@@ -46,7 +46,7 @@ LineEnd FindLineEnd(const std::string& text, std::size_t start, std::size_t boun
 
 // Is `position` inside the line's first string literal: after its first double quote
 // and before the next one (everything after a lone quote counts as inside)?
-bool IsInsideLiteral(const std::string& line, std::size_t position) {
+bool IsInsideLiteral(std::string_view line, std::size_t position) {
     const std::size_t open = line.find('"');
     if (open == std::string::npos || position <= open) {
         return false;
@@ -56,7 +56,7 @@ bool IsInsideLiteral(const std::string& line, std::size_t position) {
 }
 
 // Only the first occurrence of a marker counts; inside a literal it counts as absent.
-bool FindMarker(const std::string& line, const char* marker, std::size_t& position) {
+bool FindMarker(std::string_view line, const char* marker, std::size_t& position) {
     const std::size_t found = line.find(marker);
     if (found == std::string::npos || IsInsideLiteral(line, found)) {
         return false;
@@ -67,29 +67,25 @@ bool FindMarker(const std::string& line, const char* marker, std::size_t& positi
 
 }  // namespace
 
-void TrimSpaces(std::string& line) {
+void TrimSpaces(std::string_view& line) {
     const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        line.clear();
+    if (first == std::string_view::npos) {
+        line = line.substr(line.size());
         return;
     }
-    line.erase(line.find_last_not_of(' ') + 1);
-    line.erase(0, first);
+    line = line.substr(first, line.find_last_not_of(' ') + 1 - first);
 }
 
-void CLinePreparation::Prepare(const std::string& text, std::int32_t length,
-                               std::vector<std::string>& lines,
-                               std::vector<std::int32_t>& sourceLines) {
+void CLinePreparation::Prepare(std::string_view text, std::int32_t length, PreparedLines& lines,
+                               std::vector<std::int32_t>& sourceLines, LineStore& store) {
     // The length bounds the reading: no byte beyond it becomes part of a line.
     std::size_t remaining = length > 0 ? static_cast<std::size_t>(length) : 0;
-    // The lines of the call before are written over, each keeping its room: a parser used
-    // again, function after function, then allocates for few of them (a line longer than
-    // fits in the string itself takes a block of its own).
-    std::size_t kept = 0;
+    lines.clear();
     sourceLines.clear();
+    store.clear();
     // Room for every line at once: growing the lists moved each line several times.
     const std::size_t bounded = std::min(remaining, text.size());
-    const std::size_t lineCount = CountLineEnds(std::string_view(text).substr(0, bounded)) + 1;
+    const std::size_t lineCount = CountLineEnds(text.substr(0, bounded)) + 1;
     lines.reserve(lineCount);
     sourceLines.reserve(lineCount);
     std::int32_t number = 0;
@@ -102,42 +98,35 @@ void CLinePreparation::Prepare(const std::string& text, std::int32_t length,
         ++number;
         remaining = piece.size() >= remaining ? 0 : remaining - (piece.size() + 1);
         // A line without '/' or '#', outside a comment, holds nothing that the comment
-        // and hash steps would cut: only its blanks and line end are trimmed, before it is
-        // copied, so that most lines fit in the string itself.
+        // and hash steps would cut: only its blanks and line end are trimmed.
         const bool marked = m_inComment || lineEnd.marked;
-        std::string& line = kept < lines.size() ? lines[kept] : lines.emplace_back();
-        line.assign(marked ? piece : Trimmed(piece, lineEnd.carriage));
+        std::string_view line = marked ? piece : Trimmed(piece, lineEnd.carriage);
         if (marked) {
-            StripComments(line);
-            TrimLine(line);
+            StripComments(line, store);
+            line = Trimmed(line);
             CutAtHash(line);
         }
         if (!line.empty()) {
-            ++kept;
+            lines.push_back(line);
             sourceLines.push_back(number);
         }
     }
-    lines.resize(kept);
 }
 
-void CLinePreparation::StripComments(std::string& line) {
+void CLinePreparation::StripComments(std::string_view& line, LineStore& store) {
     std::size_t position = 0;
     if (FindLineComment(line, position)) {
-        line.erase(position);
+        line = line.substr(0, position);
     }
-    if (m_inComment || line.find("/*") != std::string::npos) {
-        StripBlockComment(line);
+    if (m_inComment || line.find("/*") != std::string_view::npos) {
+        StripBlockComment(line, store);
     }
 }
 
-void CLinePreparation::StripBlockComment(std::string& line) {
+void CLinePreparation::StripBlockComment(std::string_view& line, LineStore& store) {
     std::size_t end = 0;
     if (m_inComment) {
-        if (FindCommentEnd(line, end)) {
-            line.erase(0, end + 2);
-        } else {
-            line.clear();
-        }
+        line = FindCommentEnd(line, end) ? line.substr(end + 2) : line.substr(line.size());
         return;
     }
     std::size_t start = 0;
@@ -145,10 +134,13 @@ void CLinePreparation::StripBlockComment(std::string& line) {
         return;
     }
     // The end is looked for from the start of the line, as the first "*/" of it.
-    if (FindCommentEnd(line, end)) {
-        line = line.substr(0, start) + line.substr(end + 2);
+    if (!FindCommentEnd(line, end) || end + 2 == line.size()) {
+        line = line.substr(0, start);
     } else {
-        line.erase(start);
+        // The text on both sides of the comment, which is no piece of the text.
+        std::string& joined = store.emplace_back(line.substr(0, start));
+        joined += line.substr(end + 2);
+        line = joined;
     }
 }
 
@@ -164,25 +156,15 @@ std::string_view CLinePreparation::Trimmed(std::string_view line, bool mayHoldCa
     return line.substr(first, line.find_last_not_of(' ') + 1 - first);
 }
 
-void CLinePreparation::TrimLine(std::string& line) {
-    const std::string_view kept = Trimmed(line);
-    const auto first = static_cast<std::size_t>(kept.data() - line.data());
-    line.erase(first + kept.size());
-    line.erase(0, first);
+void CLinePreparation::CutAtHash(std::string_view& line) {
+    line = line.substr(0, line.find('#'));
 }
 
-void CLinePreparation::CutAtHash(std::string& line) {
-    const std::size_t hash = line.find('#');
-    if (hash != std::string::npos) {
-        line.erase(hash);
-    }
-}
-
-bool CLinePreparation::FindLineComment(const std::string& line, std::size_t& position) {
+bool CLinePreparation::FindLineComment(std::string_view line, std::size_t& position) {
     return FindMarker(line, "//", position);
 }
 
-bool CLinePreparation::FindCommentStart(const std::string& line, std::size_t& position) {
+bool CLinePreparation::FindCommentStart(std::string_view line, std::size_t& position) {
     if (!FindMarker(line, "/*", position)) {
         return false;
     }
@@ -190,7 +172,7 @@ bool CLinePreparation::FindCommentStart(const std::string& line, std::size_t& po
     return true;
 }
 
-bool CLinePreparation::FindCommentEnd(const std::string& line, std::size_t& position) {
+bool CLinePreparation::FindCommentEnd(std::string_view line, std::size_t& position) {
     if (!FindMarker(line, "*/", position)) {
         return false;
     }

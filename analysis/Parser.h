@@ -8,8 +8,8 @@
 // The construct steps ask two questions of their lines again and again: where a body
 // closes and whether a block is plain. `LineAnswers` answers them: CLineIndex from its
 // indexes, or the straightforward scans the tests hold the indexes against. It offers
-//   void Reset(const std::vector<std::string>& lines, CWordSearcher& searcher);
-//   void Update(std::size_t line, const std::string& text, CWordSearcher& searcher);
+//   void Reset(const PreparedLines& lines, CWordSearcher& searcher);
+//   void Update(std::size_t line, std::string_view text, CWordSearcher& searcher);
 //   std::size_t ClosingBrace(std::size_t input) const;
 //   bool IsPlainBlock(std::size_t first, std::size_t last) const;
 //   Construct ConstructAt(std::size_t line) const;
@@ -47,10 +47,11 @@ public:
     // Prepares the lines of `text` (`length` bytes) and appends its nodes, the final
     // "}" node last. Each call starts as a new parser would, keeping only the room its
     // lists grew.
-    void Parse(const std::string& text, std::int32_t length);
+    void Parse(std::string_view text, std::int32_t length);
 
-    // The line list as the parse left it (construct steps rewrite some lines).
-    const std::vector<std::string>& Lines() const { return m_lines; }
+    // The line list as the parse left it (construct steps rewrite some lines); its lines
+    // view the text that was parsed, which must outlive them, or the parser's own store.
+    const PreparedLines& Lines() const { return m_lines; }
 
 private:
     // The walk, bodies and braces.
@@ -79,34 +80,35 @@ private:
     // Call after rewriting the line at `position` in place.
     void Reindex(Position position) { m_answers.Update(position, m_lines[position], m_dictionary); }
     // Drops everything up to and including the first `marker`, if the line holds one.
-    static void CutAfter(std::string& line, std::string_view marker);
+    static void CutAfter(std::string_view& line, std::string_view marker);
 
     // If and else.
     bool HasElse(Position input);
     Position ParseIf(Position input);
     Position ParseIfElse(Position input);
     Position ParseElse(Position input);
-    static void CutAfterElse(std::string& line) { CutAfter(line, "else"); }
+    static void CutAfterElse(std::string_view& line) { CutAfter(line, "else"); }
 
     // While and do loops.
     Position ParseWhile(Position input);
     Position ParseDo(Position input);
     Position JoinWhileLine(Position close);
-    static bool EndsAtBrace(const std::string& line);
-    static void CutAfterBrace(std::string& line) { CutAfter(line, "}"); }
+    static bool EndsAtBrace(std::string_view line);
+    static void CutAfterBrace(std::string_view& line) { CutAfter(line, "}"); }
 
     // Switch and case.
     Position ParseSwitch(Position input);
     // The branch whose label stands on `label` and whose statements start at `input`.
     Position ParseCase(Position label, Position input);
-    static void CutAfterColon(std::string& line) { CutAfter(line, ":"); }
-    static bool Contains(const std::string& line, const char* word);
-    static bool IsLabelLine(const std::string& line);
+    static void CutAfterColon(std::string_view& line) { CutAfter(line, ":"); }
+    static bool Contains(std::string_view line, const char* word);
+    static bool IsLabelLine(std::string_view line);
 
     // The construct marks as a new parser has them.
     void ResetMarks();
 
-    std::vector<std::string> m_lines;
+    PreparedLines m_lines;
+    LineStore m_store;                        // the lines that are no piece of the text
     std::vector<std::int32_t> m_sourceLines;  // each entry's line in the text
     std::int32_t m_level = 0;
     CWordSearcher m_dictionary;

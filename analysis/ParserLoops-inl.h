@@ -76,17 +76,19 @@ auto CParserOf<LineAnswers>::JoinWhileLine(Position close) -> Position {
         !Holds(next, "while")) {
         return close;
     }
-    m_lines[close] += ' ';
-    m_lines[close] += m_lines[next];
-    m_lines[next].clear();
+    std::string& joined = m_store.emplace_back(m_lines[close]);
+    joined += ' ';
+    joined += m_lines[next];
+    m_lines[close] = joined;
+    m_lines[next] = std::string_view();
     Reindex(close);
     Reindex(next);
     return next;
 }
 
 template <typename LineAnswers>
-bool CParserOf<LineAnswers>::EndsAtBrace(const std::string& line) {
+bool CParserOf<LineAnswers>::EndsAtBrace(std::string_view line) {
     const std::size_t brace = line.find('}');
-    return brace != std::string::npos &&
-           line.find_first_not_of(' ', brace + 1) == std::string::npos;
+    return brace != std::string_view::npos &&
+           line.find_first_not_of(' ', brace + 1) == std::string_view::npos;
 }

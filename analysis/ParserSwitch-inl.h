@@ -7,12 +7,12 @@
 
 // Plain substring tests: any line holding these words is taken as a label line.
 template <typename LineAnswers>
-bool CParserOf<LineAnswers>::Contains(const std::string& line, const char* word) {
-    return line.find(word) != std::string::npos;
+bool CParserOf<LineAnswers>::Contains(std::string_view line, const char* word) {
+    return line.find(word) != std::string_view::npos;
 }
 
 template <typename LineAnswers>
-bool CParserOf<LineAnswers>::IsLabelLine(const std::string& line) {
+bool CParserOf<LineAnswers>::IsLabelLine(std::string_view line) {
     return Contains(line, "case") || Contains(line, "default");
 }
 

@@ -8,9 +8,9 @@
 #include "analysis/Parser.h"
 
 template <typename LineAnswers>
-void CParserOf<LineAnswers>::Parse(const std::string& text, std::int32_t length) {
+void CParserOf<LineAnswers>::Parse(std::string_view text, std::int32_t length) {
     ResetMarks();
-    CLinePreparation().Prepare(text, length, m_lines, m_sourceLines);
+    CLinePreparation().Prepare(text, length, m_lines, m_sourceLines, m_store);
     m_answers.Reset(m_lines, m_dictionary);
     // Few texts give more nodes than lines; room made once spares moving the list as it
     // grows, and pages never written cost nothing.
@@ -146,9 +146,9 @@ bool CParserOf<LineAnswers>::Holds(Position position, std::string_view word) {
 }
 
 template <typename LineAnswers>
-void CParserOf<LineAnswers>::CutAfter(std::string& line, std::string_view marker) {
+void CParserOf<LineAnswers>::CutAfter(std::string_view& line, std::string_view marker) {
     const std::size_t found = line.find(marker);
-    if (found != std::string::npos) {
-        line.erase(0, found + marker.size());
+    if (found != std::string_view::npos) {
+        line.remove_prefix(found + marker.size());
     }
 }

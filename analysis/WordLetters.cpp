@@ -56,11 +56,8 @@ struct BlockLetters {
     std::array<ByteBlock, kMarks.size()> marks{};  // as kMarks orders them
 };
 
-// Adds to `letters` what the block at `at` holds; the byte after it must lie in `text` or be
-// its terminating zero, which begins no word.
-void AddBlockLetters(const std::string& text, std::size_t at, BlockLetters& letters) {
-    const ByteBlock bytes = LoadBlock(text.data() + at);
-    const ByteBlock next = LoadBlock(text.data() + at + 1);
+// Adds to `letters` what the block `bytes` holds, `next` being the block one byte further.
+void AddBlockLetters(ByteBlock bytes, ByteBlock next, BlockLetters& letters) {
     for (std::size_t pair = 0; pair < kPairs.size(); ++pair) {
         letters.pairs[pair] |=
             (bytes == Splat(kPairs[pair].first)) & (next == Splat(kPairs[pair].second));
@@ -72,19 +69,24 @@ void AddBlockLetters(const std::string& text, std::size_t at, BlockLetters& lett
 
 // The whole blocks of `text` from its start, then the block that ends with its last byte,
 // over bytes already looked at: a byte found twice is found once.
-BlockLetters LettersOfBlocks(const std::string& text) {
+// The text may be a view: nothing past its last byte is read, which the last block takes as
+// a byte that is no letter.
+BlockLetters LettersOfBlocks(std::string_view text) {
     BlockLetters letters;
     for (std::size_t at = 0; at + sizeof(ByteBlock) < text.size(); at += sizeof(ByteBlock)) {
-        AddBlockLetters(text, at, letters);
+        AddBlockLetters(LoadBlock(text.data() + at), LoadBlock(text.data() + at + 1), letters);
     }
-    AddBlockLetters(text, text.size() - sizeof(ByteBlock), letters);
+    const ByteBlock last = LoadBlock(text.data() + text.size() - sizeof(ByteBlock));
+    const ByteBlock beyond = __builtin_shufflevector(last, ByteBlock{}, 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                                                     10, 11, 12, 13, 14, 15, 16);
+    AddBlockLetters(last, beyond, letters);
     return letters;
 }
 
 }  // namespace
 
 // Blocks at once where a text is longer than one, else byte by byte.
-unsigned LettersOf(const std::string& text) {
+unsigned LettersOf(std::string_view text) {
     unsigned found = 0;
     if (text.size() > sizeof(ByteBlock)) {
         const BlockLetters whole = LettersOfBlocks(text);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace word_letters {
 
@@ -21,6 +21,6 @@ enum Bit : std::uint8_t {
 };
 
 // The bits of what `text` holds.
-unsigned LettersOf(const std::string& text);
+unsigned LettersOf(std::string_view text);
 
 }  // namespace word_letters

@@ -26,15 +26,14 @@ constexpr std::size_t kShortLine = 16;
 
 }  // namespace
 
-bool CWordSearcher::Search(const std::string& text, std::string_view word) {
+bool CWordSearcher::Search(std::string_view text, std::string_view word) {
     if (text.empty()) {
         return false;
     }
-    m_text = &text;
-    m_textLength = text.size();
+    m_text = text;
     m_word = word;
     m_position = FindFirst(text, m_word);
-    if (m_position == std::string::npos) {
+    if (m_position == std::string_view::npos) {
         return false;
     }
     if (IsInQuotes()) {
@@ -48,9 +47,9 @@ bool CWordSearcher::Search(const std::string& text, std::string_view word) {
 
 // What text.find(word) gives, by a plain loop: lines are a few dozen bytes, shorter
 // than the library's search for a word takes to set up.
-std::size_t CWordSearcher::FindFirst(const std::string& text, std::string_view word) {
+std::size_t CWordSearcher::FindFirst(std::string_view text, std::string_view word) {
     if (word.size() > text.size()) {
-        return std::string::npos;
+        return std::string_view::npos;
     }
     if (word.empty()) {
         return 0;
@@ -60,7 +59,7 @@ std::size_t CWordSearcher::FindFirst(const std::string& text, std::string_view w
     // once; on a short line its call costs more than the loop.
     if (word.size() == 1 && text.size() > kShortLine) {
         const void* found = std::memchr(data, word[0], text.size());
-        return found == nullptr ? std::string::npos
+        return found == nullptr ? std::string_view::npos
                                 : static_cast<std::size_t>(static_cast<const char*>(found) - data);
     }
     const std::size_t last = text.size() - word.size();
@@ -73,30 +72,30 @@ std::size_t CWordSearcher::FindFirst(const std::string& text, std::string_view w
             return position;
         }
     }
-    return std::string::npos;
+    return std::string_view::npos;
 }
 
 bool CWordSearcher::IsInQuotes() const {
     // Only a quote before the word can open the stretch, so most lines are read up to the
     // word alone, and the last quote is looked for only behind such a quote (a lone quote ends
     // nothing: the word is after it).
-    const char* const data = m_text->data();
+    const char* const data = m_text.data();
     if (std::find(data, data + m_position, '"') == data + m_position) {
         return false;
     }
-    return m_position < m_text->rfind('"');
+    return m_position < m_text.rfind('"');
 }
 
 bool CWordSearcher::IsWholeWord() const {
-    if (m_textLength == m_word.size()) {
+    if (m_text.size() == m_word.size()) {
         return true;
     }
     const std::size_t after = m_position + m_word.size();
-    const bool delimitedAfter = after >= m_textLength || IsDelimiter((*m_text)[after]);
+    const bool delimitedAfter = after >= m_text.size() || IsDelimiter(m_text[after]);
     if (m_position == 0) {
         return delimitedAfter;
     }
-    return IsDelimiter((*m_text)[m_position - 1]) && delimitedAfter;
+    return IsDelimiter(m_text[m_position - 1]) && delimitedAfter;
 }
 
 bool CWordSearcher::IsDelimiter(char c) {

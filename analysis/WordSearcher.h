@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 // Answers: does `text` hold `word` as a whole word outside quotes? Only the first
@@ -12,17 +11,16 @@
 class CWordSearcher {
 public:
     // A literal word is measured where it is written, not on every call.
-    bool Search(const std::string& text, std::string_view word);
+    bool Search(std::string_view text, std::string_view word);
 
 private:
     bool IsInQuotes() const;
     bool IsWholeWord() const;
-    static std::size_t FindFirst(const std::string& text, std::string_view word);
+    static std::size_t FindFirst(std::string_view text, std::string_view word);
     static bool IsDelimiter(char c);
 
     // The search in progress; overwritten by every call.
-    const std::string* m_text = nullptr;
+    std::string_view m_text;
     std::string_view m_word;  // the caller's word, which outlives the call
     std::size_t m_position = 0;
-    std::size_t m_textLength = 0;
 };

@@ -71,7 +71,8 @@ std::string Run(const char* sourceText, std::int32_t length,
     const NodeListRelease release;
     platform::COutputFiles files;
     std::optional<CParser> parser(std::in_place);
-    const std::string text(sourceText, static_cast<std::size_t>(std::max(length, 0)));
+    // The caller's text outlives the run: it is read where it lies.
+    const std::string_view text(sourceText, static_cast<std::size_t>(std::max(length, 0)));
     // One stack for both walks: the build's recursion runs over the pages the parse's touched.
     platform::CWalkStack stack(WalkStackFor(text));
     stack.Run([&] { parser->Parse(text, length); });

@@ -18,7 +18,6 @@ constexpr std::size_t kLongestKeptText = std::size_t{64} << 10;
 
 struct CFunctionAnalysis::Parts {
     NodeList nodes;
-    std::string text;  // the parser reads a whole string
     std::optional<CParser> parser;
     CGraphBuilder builder{nodes};
 };
@@ -33,14 +32,13 @@ std::int32_t CFunctionAnalysis::Value(std::string_view text, const StackRunner& 
     }
     Parts& parts = *m_parts;
     parts.nodes.clear();
-    parts.text.assign(text);
     if (!parts.parser) {
         parts.parser.emplace(parts.nodes);
     }
     // One walk of both: the stack it needs is worked out once.
-    runWithStack(text, [&parts] {
-        parts.parser->Parse(parts.text, static_cast<std::int32_t>(parts.text.size()));
-        if (parts.text.size() > kLongestKeptText) {
+    runWithStack(text, [&parts, text] {
+        parts.parser->Parse(text, static_cast<std::int32_t>(text.size()));
+        if (text.size() > kLongestKeptText) {
             parts.parser.reset();
         }
         parts.builder.Build();

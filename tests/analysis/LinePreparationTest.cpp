@@ -113,10 +113,11 @@ class LinePreparationBoundTest : public ::testing::TestWithParam<BoundRow> {};
 TEST_P(LinePreparationBoundTest, ReadsOnlyTheLengthAndNumbersTheLines) {
     const BoundRow& row = GetParam();
     // What the lists held before goes.
-    std::vector<std::string> lines{"stale;"};
+    PreparedLines lines{"stale;"};
     std::vector<std::int32_t> sourceLines{99};
-    CLinePreparation().Prepare(row.text, row.length, lines, sourceLines);
-    EXPECT_EQ(row.lines, lines);
+    LineStore store{"stale;"};
+    CLinePreparation().Prepare(row.text, row.length, lines, sourceLines, store);
+    EXPECT_EQ(row.lines, std::vector<std::string>(lines.begin(), lines.end()));
     EXPECT_EQ(row.sourceLines, sourceLines);
 }
 

@@ -76,8 +76,9 @@ TEST(IndexesAgainstScans, LineIndexAsLinesAreRewritten) {
         const auto pick = [&]() -> const char* {
             return sparse && random.Below(plainOdds) != 0 ? "x;" : random.Pick(texts);
         };
-        std::vector<std::string> lines(random.Below(many ? 700 : sparse ? 6000 : 60, 1));
-        for (std::string& line : lines) {
+        // Views of the literals, as the parser's lines view its text.
+        PreparedLines lines(random.Below(many ? 700 : sparse ? 6000 : 60, 1));
+        for (std::string_view& line : lines) {
             line = pick();
         }
         CLineIndex index;

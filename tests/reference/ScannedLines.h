@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/LineIndex.h"
@@ -14,12 +14,12 @@ namespace reference {
 class CScannedLines final {
 public:
     // Keeps the list and the searcher; both must outlive every question.
-    void Reset(const std::vector<std::string>& lines, CWordSearcher& searcher) {
+    void Reset(const PreparedLines& lines, CWordSearcher& searcher) {
         m_lines = &lines;
         m_searcher = &searcher;
     }
     // Nothing to do: every question reads the lines as they are now.
-    void Update(std::size_t, const std::string&, CWordSearcher&) {}
+    void Update(std::size_t, std::string_view, CWordSearcher&) {}
 
     std::size_t ClosingBrace(std::size_t input) const {
         int count = 1;
@@ -68,7 +68,7 @@ private:
         return m_searcher->Search((*m_lines)[position], word);
     }
 
-    const std::vector<std::string>* m_lines = nullptr;
+    const PreparedLines* m_lines = nullptr;
     CWordSearcher* m_searcher = nullptr;
 };
 

@@ -150,7 +150,7 @@ std::vector<std::string> PrepareLines(const std::string& text) {
     CParser parser;
     parser.Parse(text, static_cast<std::int32_t>(text.size()));
     ExpectNoFault("after the parse", invariants::FindParseFault(*GetNodeList()));
-    return parser.Lines();
+    return {parser.Lines().begin(), parser.Lines().end()};
 }
 
 const NodeList& ParseText(const std::string& text) {

@@ -180,10 +180,23 @@ TEST(IndexesAgainstScans, PendingIndoAsNodesAreCleared) {
     }
 }
 
-TEST(IndexesAgainstScans, TextBufferWritesWhatAStreamWrites) {
+// A string stream that keeps the size of every write it is handed.
+class CWriteSizes : public std::stringbuf {
+public:
+    std::vector<std::streamsize> sizes;
+
+protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        sizes.push_back(count);
+        return std::stringbuf::xsputn(text, count);
+    }
+};
+
+TEST(IndexesAgainstScans, TextBufferWritesWhatAStreamWritesInWholeChunks) {
     CRandom random(19);
     for (int round = 0; round < 10; ++round) {
-        std::ostringstream buffered;
+        CWriteSizes writes;
+        std::ostream buffered(&writes);
         std::ostringstream direct;
         {
             CTextBuffer buffer(buffered);
@@ -236,7 +249,14 @@ TEST(IndexesAgainstScans, TextBufferWritesWhatAStreamWrites) {
                 }
             }
         }
-        ASSERT_EQ(direct.str(), buffered.str()) << "round " << round;
+        ASSERT_EQ(direct.str(), writes.str()) << "round " << round;
+        // Every write but the last is one chunk, whole pages of the file.
+        ASSERT_FALSE(writes.sizes.empty());
+        for (std::size_t write = 0; write + 1 < writes.sizes.size(); ++write) {
+            ASSERT_EQ(writes.sizes[0], writes.sizes[write]) << "write " << write;
+        }
+        ASSERT_EQ(0, writes.sizes[0] % 4096);
+        ASSERT_LE(writes.sizes.back(), writes.sizes[0]);
     }
 }
 

@@ -63,10 +63,11 @@ bool IsOwnSingleFile(const struct stat& status) {
     return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == geteuid();
 }
 
-// Opens the spare of `target` for writing over, or -1 when there is none to be had. A file
-// someone still has open (a viewer, the renderer of an earlier run) is never written over:
-// a write lease is granted only when no other process holds the file.
-int OpenSpare(const std::filesystem::path& spare) {
+// Opens the spare of `target` for writing over, or -1 when there is none to be had, and
+// gives its length in `bytes`. A file someone still has open (a viewer, the renderer of an
+// earlier run) is never written over: a write lease is granted only when no other process
+// holds the file.
+int OpenSpare(const std::filesystem::path& spare, std::uint64_t& bytes) {
     const int descriptor = open(spare.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         return -1;
@@ -78,6 +79,7 @@ int OpenSpare(const std::filesystem::path& spare) {
         return -1;
     }
     fcntl(descriptor, F_SETLEASE, F_UNLCK);
+    bytes = static_cast<std::uint64_t>(status.st_size);
     return descriptor;
 }
 
@@ -94,12 +96,12 @@ std::filesystem::path SpareOf(const std::filesystem::path& target) {
 }
 
 COutputFile::COutputFile(std::filesystem::path target, std::filesystem::path temporary,
-                         int descriptor, int slot, bool overwrites)
+                         int descriptor, int slot, std::uint64_t spareBytes)
     : m_target(std::move(target)),
       m_temporary(std::move(temporary)),
       m_descriptor(descriptor),
       m_slot(slot),
-      m_overwrites(overwrites),
+      m_spareBytes(spareBytes),
       m_stream(this) {}
 
 COutputFile::~COutputFile() {
@@ -120,9 +122,11 @@ std::unique_ptr<COutputFile> COutputFile::Create(const std::filesystem::path& ta
         return nullptr;
     }
     const std::filesystem::path spare = SpareOf(target);
-    if (const int descriptor = OpenSpare(spare); descriptor >= 0) {
+    std::uint64_t spareBytes = 0;
+    if (const int descriptor = OpenSpare(spare, spareBytes); descriptor >= 0) {
         const int slot = RememberUnfinished(spare);
-        return std::unique_ptr<COutputFile>(new COutputFile(target, spare, descriptor, slot, true));
+        return std::unique_ptr<COutputFile>(
+            new COutputFile(target, spare, descriptor, slot, spareBytes));
     }
     const std::filesystem::path directory = target.parent_path();
     const std::string prefix = "." + target.filename().string() + ".";
@@ -135,7 +139,7 @@ std::unique_ptr<COutputFile> COutputFile::Create(const std::filesystem::path& ta
         if (descriptor >= 0) {
             const int slot = RememberUnfinished(temporary);
             return std::unique_ptr<COutputFile>(
-                new COutputFile(target, temporary, descriptor, slot, false));
+                new COutputFile(target, temporary, descriptor, slot, 0));
         }
         if (errno != EEXIST || attempt == 100) {
             failure =
@@ -177,8 +181,10 @@ void COutputFile::Fail(const std::string& what, int error) {
 
 bool COutputFile::Finish() {
     if (m_descriptor >= 0) {
-        // A spare written over keeps its old length until cut to the new one.
-        if (m_overwrites && m_failure.empty() &&
+        // A spare written over keeps its old length until cut to the new one; one no longer
+        // than what was written has it already (a cut to the same length still costs the
+        // file system an update of the file).
+        if (m_spareBytes > m_size && m_failure.empty() &&
             ftruncate(m_descriptor, static_cast<off_t>(m_size)) != 0) {
             Fail("cannot write", errno);
         }

@@ -60,7 +60,7 @@ public:
 
 private:
     COutputFile(std::filesystem::path target, std::filesystem::path temporary, int descriptor,
-                int slot, bool overwrites);
+                int slot, std::uint64_t spareBytes);
     void PutAside(CReplacedFiles& replaced);
 
     int_type overflow(int_type c) override;
@@ -71,8 +71,8 @@ private:
     std::filesystem::path m_target;
     std::filesystem::path m_temporary;
     int m_descriptor;
-    int m_slot;         // its entry in the list that a fatal signal clears; -1 when none
-    bool m_overwrites;  // writing over a spare, which Finish cuts to length
+    int m_slot;                  // its entry in the list that a fatal signal clears; -1 when none
+    std::uint64_t m_spareBytes;  // the length of the spare written over; 0 for a new file
     std::uint64_t m_size = 0;
     bool m_placed = false;
     std::string m_failure;

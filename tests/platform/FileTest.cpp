@@ -103,7 +103,8 @@ TEST_F(OutputFileTest, SpareIsWrittenOverAndCutToTheNewLength) {
     const std::filesystem::path target = m_c.Path() / "x.txt";
     const std::filesystem::path spare = SpareOf(target);
     EXPECT_EQ(spare, m_c.Path() / ".x.txt.spare");
-    const std::size_t lengths[] = {100, 7, 5000, 1, 0, 64};
+    // Longer, shorter and as long as the spare it writes over (the file of two runs before).
+    const std::size_t lengths[] = {100, 7, 5000, 1, 0, 64, 0, 64};
     std::string previous;
     ino_t spareInode = 0;
     for (std::size_t run = 0; run < std::size(lengths); ++run) {

@@ -1,5 +1,7 @@
 // When a field of the nodes in a range of positions last changed: a segment tree of the
-// latest change time per position.
+// latest change time per position. Times are counted in 32 bits, half the room of the tree,
+// which a build fills with each node changed at most once: there are fewer nodes than the
+// 2^31 bytes a text may have.
 #pragma once
 
 #include <algorithm>
@@ -14,7 +16,7 @@ public:
         while (m_leaves < positions) {
             m_leaves *= 2;
         }
-        m_latest.assign(2 * m_leaves, 0);
+        m_latest.assign(2 * m_leaves, 0U);
         m_now = 0;
     }
 
@@ -28,8 +30,8 @@ public:
 
     // The time of the latest change at a position from `first` to `last`, both included;
     // 0 when there was none.
-    std::uint64_t LatestIn(std::size_t first, std::size_t last) const {
-        std::uint64_t latest = 0;
+    std::uint32_t LatestIn(std::size_t first, std::size_t last) const {
+        std::uint32_t latest = 0;
         for (std::size_t low = m_leaves + first, high = m_leaves + last + 1; low < high;
              low /= 2, high /= 2) {
             if (low % 2 == 1) {
@@ -43,10 +45,10 @@ public:
     }
 
     // The time of the latest change anywhere.
-    std::uint64_t Now() const { return m_now; }
+    std::uint32_t Now() const { return m_now; }
 
 private:
     std::size_t m_leaves = 1;
-    std::vector<std::uint64_t> m_latest;
-    std::uint64_t m_now = 0;
+    std::vector<std::uint32_t> m_latest;
+    std::uint32_t m_now = 0;
 };

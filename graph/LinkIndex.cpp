@@ -44,7 +44,7 @@ bool CLinkIndex::Recall(std::size_t node, std::size_t& resume) {
     if (!linked.known || m_indoCleared.LatestIn(node, linked.lastRead) > linked.time) {
         return false;
     }
-    m_lastIndoRead = std::max(m_lastIndoRead, linked.lastRead);
+    m_lastIndoRead = std::max<std::size_t>(m_lastIndoRead, linked.lastRead);
     resume = linked.resume;
     return true;
 }
@@ -58,7 +58,8 @@ CLinkIndex::Link CLinkIndex::StartLink(std::size_t node) {
 void CLinkIndex::FinishLink(const Link& link, std::size_t node, std::size_t resume) {
     // A link that cleared `indo` itself would not be repeated by linking again.
     if (m_indoCleared.Now() == link.time) {
-        m_linked[node] = {true, link.time, m_lastIndoRead, resume};
+        m_linked[node] = {link.time, static_cast<std::uint32_t>(m_lastIndoRead),
+                          static_cast<std::uint32_t>(resume), true};
     }
     m_lastIndoRead = std::max(link.outerLastRead, m_lastIndoRead);
 }

@@ -55,7 +55,7 @@ public:
     // again would only repeat the edges it added: Recall gives the resume node instead.
     struct Link {
         std::size_t outerLastRead;
-        std::uint64_t time;
+        std::uint32_t time;
     };
     bool Recall(std::size_t node, std::size_t& resume);
     Link StartLink(std::size_t node);
@@ -66,11 +66,13 @@ private:
     // Puts every edge of `from` into the table.
     void TableEdgesOf(std::size_t from);
 
+    // A node's link in 16 bytes, positions in 32 bits (see CLatestChange): the table has
+    // an entry for every node.
     struct Linked {
+        std::uint32_t time = 0;      // m_indoCleared.Now() when it was linked
+        std::uint32_t lastRead = 0;  // the furthest position whose `indo` it read
+        std::uint32_t resume = 0;
         bool known = false;
-        std::uint64_t time = 0;    // m_indoCleared.Now() when it was linked
-        std::size_t lastRead = 0;  // the furthest position whose `indo` it read
-        std::size_t resume = 0;
     };
 
     NodeList& m_nodes;

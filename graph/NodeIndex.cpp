@@ -10,10 +10,10 @@ namespace {
 // Sets `next`, for every node, to the first node at or after it that `holds`; the room
 // it had is kept.
 template <typename Test>
-void FindNextHolding(const NodeList& nodes, Test holds, std::vector<std::size_t>& next) {
-    next.assign(nodes.size() + 1, nodes.size());
+void FindNextHolding(const NodeList& nodes, Test holds, std::vector<std::uint32_t>& next) {
+    next.assign(nodes.size() + 1, static_cast<std::uint32_t>(nodes.size()));
     for (std::size_t node = nodes.size(); node-- > 0;) {
-        next[node] = holds(nodes[node]) ? node : next[node + 1];
+        next[node] = holds(nodes[node]) ? static_cast<std::uint32_t>(node) : next[node + 1];
     }
 }
 

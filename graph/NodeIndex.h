@@ -27,8 +27,9 @@ private:
     std::size_t FirstBelow(std::size_t tree, std::size_t from, std::size_t to, std::size_t start,
                            std::int32_t level) const;
 
-    std::vector<std::size_t> m_caseStart;
-    std::vector<std::size_t> m_loopEnd;
+    // Positions in 32 bits: there are fewer nodes than the 2^31 bytes a text may have.
+    std::vector<std::uint32_t> m_caseStart;
+    std::vector<std::uint32_t> m_loopEnd;
     // A segment tree of the lowest level in each range of positions.
     std::size_t m_nodeCount = 0;
     std::size_t m_leaves = 1;

@@ -4,15 +4,18 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One control statement header, block of plain code, do-loop closing line, or the end
 // of the function. A plain record: copying it copies every field, `children` included.
-// The fields are ordered by size, so that a node takes 128 bytes, not 144: a long
+// The fields are ordered by size, so that a node takes 112 bytes, not 144: a long
 // function's node list is most of the memory its run touches.
 struct Node {
     std::string label;
-    std::string word;
+    // The construct's keyword ("if", "while", "do", "switch", "case"), or empty: always one of
+    // the parser's literals, which outlive every list, so it is not a string of its own.
+    std::string_view word;
     // Successors, in the order the graph builder added them. Each points at another
     // node of the same list; valid only while nothing is appended to the list.
     std::vector<Node*> children;

@@ -66,7 +66,8 @@ private:
     bool IsPlainBlock(Position first, Position last) const {
         return m_answers.IsPlainBlock(first, last);
     }
-    // Adds a node standing for the lines from `first` to `last`.
+    // Adds a node standing for the lines from `first` to `last`; `word` is one of the
+    // parser's literals, which the node keeps a view of.
     void AddNode(std::string_view label, std::string_view word, Position first, Position last);
     void AddNode(std::string_view label, std::string_view word, Position line) {
         AddNode(label, word, line, line);
@@ -121,7 +122,7 @@ private:
     std::int32_t m_casenum = 0;
     std::int32_t m_inelse = 0;
     NodeList* m_nodes;
-    const std::string m_empty;
+    static constexpr std::string_view kNoWord = "";
     const std::string m_blockLabel = "{...}";
     LineAnswers m_answers;
 };

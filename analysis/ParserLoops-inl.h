@@ -42,7 +42,7 @@ auto CParserOf<LineAnswers>::ParseDo(Position input) -> Position {
             reached = WalkTo(start, close);
             --m_indo;
             if (close < End()) {
-                AddNode(m_lines[close], m_empty, last);
+                AddNode(m_lines[close], kNoWord, last);
             }
             m_incase = false;
         }
@@ -61,7 +61,7 @@ auto CParserOf<LineAnswers>::ParseDo(Position input) -> Position {
     if (closing < End()) {
         CutAfterBrace(m_lines[closing]);
         Reindex(closing);
-        AddNode(m_lines[closing], m_empty, closing);
+        AddNode(m_lines[closing], kNoWord, closing);
     }
     --m_level;
     return Next(closing);

@@ -17,7 +17,7 @@ void CParserOf<LineAnswers>::Parse(std::string_view text, std::int32_t length) {
     m_nodes->reserve(m_nodes->size() + m_lines.size() + 1);
     WalkTo(0, End());
     m_level = 0;
-    AddNode("}", m_empty, End());
+    AddNode("}", kNoWord, End());
 }
 
 template <typename LineAnswers>
@@ -78,7 +78,7 @@ auto CParserOf<LineAnswers>::ParseBody(Position input) -> Position {
         const Position close = FindClosingBrace(body);
         ++m_level;
         if (IsPlainBlock(body, close)) {
-            AddNode(m_blockLabel, m_empty, body, close);
+            AddNode(m_blockLabel, kNoWord, body, close);
             --m_level;
             m_haselse = false;
             return Next(close);
@@ -90,7 +90,7 @@ auto CParserOf<LineAnswers>::ParseBody(Position input) -> Position {
     ++m_level;
     const Position resume = ParseStatement(body);
     if (resume == body) {
-        AddNode(m_blockLabel, m_empty, body);
+        AddNode(m_blockLabel, kNoWord, body);
         m_haselse = false;
     } else {
         body = resume;

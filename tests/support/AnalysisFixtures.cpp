@@ -192,7 +192,7 @@ std::string DescribeNode(const Node& node) {
     AppendFlag(fields, "haselse", node.haselse);
     AppendFlag(fields, "iselse", node.iselse);
     AppendFlag(fields, "incase", node.incase);
-    std::string text = node.label + "|" + std::to_string(node.level) + "|" + node.word;
+    std::string text = node.label + "|" + std::to_string(node.level) + "|" + std::string(node.word);
     return fields.empty() ? text : text + "|" + fields;
 }
 

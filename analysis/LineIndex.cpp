@@ -158,7 +158,7 @@ void CLineIndex::SetStep(std::size_t line, std::int32_t step) {
     }
 }
 
-void CLineIndex::SetConstruct(std::size_t line, Construct construct) {
+inline void CLineIndex::SetConstruct(std::size_t line, Construct construct) {
     m_constructs[line] = construct;
     Set(m_controls, line, construct != Construct::kNone);
 }
@@ -166,6 +166,14 @@ void CLineIndex::SetConstruct(std::size_t line, Construct construct) {
 void CLineIndex::Clear(LineSet& set, std::size_t lineCount) {
     set.lines.assign(lineCount / kLinesPerWord + 1, 0);
     set.words.assign(set.lines.size() / kLinesPerWord + 1, 0);
+}
+
+// Called for every line as it is indexed: where the calls stayed, they took a tenth of the
+// index's instructions.
+inline void CLineIndex::SetBit(std::vector<std::uint64_t>& bits, std::size_t index, bool set) {
+    std::uint64_t& word = bits[index / kLinesPerWord];
+    const std::uint64_t bit = std::uint64_t{1} << (index % kLinesPerWord);
+    word = set ? word | bit : word & ~bit;
 }
 
 inline void CLineIndex::Set(LineSet& set, std::size_t line, bool in) {
@@ -192,14 +200,8 @@ inline std::size_t CLineIndex::NextIn(const LineSet& set, std::size_t first,
     return next * kLinesPerWord + static_cast<std::size_t>(std::countr_zero(set.lines[next]));
 }
 
-void CLineIndex::SetOpen(std::size_t line, bool open) {
+inline void CLineIndex::SetOpen(std::size_t line, bool open) {
     SetBit(m_opens, line, open);
-}
-
-void CLineIndex::SetBit(std::vector<std::uint64_t>& bits, std::size_t index, bool set) {
-    std::uint64_t& word = bits[index / kLinesPerWord];
-    const std::uint64_t bit = std::uint64_t{1} << (index % kLinesPerWord);
-    word = set ? word | bit : word & ~bit;
 }
 
 CLineIndex::ChunkRange CLineIndex::ChunkRangeOf(std::size_t chunk) const {

@@ -148,6 +148,7 @@ int Run(const cli::Options& options) {
     AnalysisSettings settings;
     settings.writeDumps = !options.noDumps;
     settings.labelled = labelled;
+    settings.beforeWritingOver = kLargeFiles;
     settings.beforeWriting = [](std::uint64_t size) {
         if (size > kLargeFiles) {
             std::fprintf(stderr,

@@ -83,10 +83,7 @@ std::string Run(const char* sourceText, std::int32_t length,
     // The node dump shows the list before the build changes it, so it is written now. The
     // space for all files is checked once the build has made their sizes known.
     CGraphPreparator dumps;
-    const std::uint64_t nodesSize = settings.writeDumps ? dumps.NodesSize() : 0;
-    if (settings.writeDumps) {
-        dumps.DumpNodes(kNodeDump);
-    }
+    const std::uint64_t nodesSize = settings.writeDumps ? dumps.DumpNodes(kNodeDump) : 0;
 
     CGraphBuilder builder;
     stack.Run([&] { builder.Build(); });
@@ -94,26 +91,41 @@ std::string Run(const char* sourceText, std::int32_t length,
 
     const std::string dotFile = "\\.\\output.dot";
     CFileGenerator generator(dotFile);
-    const std::uint64_t treeSize = settings.writeDumps ? dumps.TreeSize() : 0;
-    const std::uint64_t dotSize = generator.Size();
     const LabelledSettings& labelled = settings.labelled;
     const std::string labelledDot =
         labelled.wanted
             ? LabelledDot(*GetNodeList(),
                           LabelledGraphInfo{labelled.functionName, value, labelled.firstLine, text})
             : std::string();
-    if (settings.beforeWriting) {
-        settings.beforeWriting(nodesSize + treeSize + dotSize + labelledDot.size());
+    const auto plan = [&](std::uint64_t treeSize, std::uint64_t dotSize) {
+        std::vector<platform::PlannedFile> planned{{dotFile, dotSize}};
+        if (labelled.wanted) {
+            planned.push_back({kLabelledDot, labelledDot.size()});
+        }
+        if (settings.writeDumps) {
+            planned.push_back({kNodeDump, nodesSize});
+            planned.push_back({kTreeDump, treeSize});
+        }
+        return planned;
+    };
+    // The files' room, each number counted at its longest, costs less to find than their
+    // sizes and mostly settles the check of space; the sizes are counted where it does not,
+    // and where the front end is to be told them.
+    const std::uint64_t treeRoom = settings.writeDumps ? dumps.TreeRoom() : 0;
+    const std::uint64_t dotRoom = generator.Room();
+    const std::uint64_t room = nodesSize + treeRoom + dotRoom + labelledDot.size();
+    const bool toBeTold = settings.beforeWriting && room > settings.beforeWritingOver;
+    if (toBeTold || !files.HasSpace(plan(treeRoom, dotRoom))) {
+        const std::uint64_t treeSize = settings.writeDumps ? dumps.TreeSize() : 0;
+        const std::uint64_t dotSize = generator.Size();
+        if (toBeTold) {
+            settings.beforeWriting(nodesSize + treeSize + dotSize + labelledDot.size());
+        }
+        if (!files.CheckSpace(plan(treeSize, dotSize))) {
+            return files.Failure();
+        }
     }
-    std::vector<platform::PlannedFile> planned{{dotFile, dotSize}};
-    if (labelled.wanted) {
-        planned.push_back({kLabelledDot, labelledDot.size()});
-    }
-    if (settings.writeDumps) {
-        planned.push_back({kNodeDump, nodesSize});
-        planned.push_back({kTreeDump, treeSize});
-    }
-    if (!files.CheckSpace(planned) || files.Failed()) {
+    if (files.Failed()) {
         return files.Failure();
     }
 

@@ -25,8 +25,10 @@ struct LabelledSettings {
 struct AnalysisSettings {
     // nodes.txt and tree.txt; without them, those left by an earlier run are removed.
     bool writeDumps = true;
-    // Told the exact size of the files once it is known, before they are written.
+    // Told the exact size of the files before they are written, when they may take more
+    // than `beforeWritingOver` bytes (the sizes are then counted, which costs a pass).
     std::function<void(std::uint64_t bytes)> beforeWriting;
+    std::uint64_t beforeWritingOver = 0;
     // Called once the files are in place, before the renderer is started.
     std::function<void(const GraphShape& shape)> filesInPlace;
     // Put before the renderer's own parameters ("-Gnslimit=10"); empty by default.

@@ -33,6 +33,12 @@ std::uint64_t CFileGenerator::Size() const {
     return text.Size();
 }
 
+std::uint64_t CFileGenerator::Room() const {
+    CTextRoom text;
+    WriteFrom(m_position, m_nodes->data() + m_nodes->size(), text);
+    return text.Size();
+}
+
 template <class Text>
 void CFileGenerator::NodeLinesTo(const Node& node, Text& text) {
     (text << '\t' << node.number).EndLine();

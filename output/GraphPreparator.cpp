@@ -56,21 +56,25 @@ private:
 
 CGraphPreparator::CGraphPreparator() : m_nodes(GetNodeList()) {}
 
-void CGraphPreparator::DumpNodes(const std::string& path) {
-    Dump(path, &CGraphPreparator::WriteNodes);
+std::uint64_t CGraphPreparator::DumpNodes(const std::string& path) {
+    const std::optional<std::uint64_t> written = Dump(path, &CGraphPreparator::WriteNodes);
+    return written ? *written : NodesSize();
 }
 
 void CGraphPreparator::DumpTree(const std::string& path) {
     Dump(path, &CGraphPreparator::WriteTree);
 }
 
-void CGraphPreparator::Dump(const std::string& path, Writer write) const {
+std::optional<std::uint64_t> CGraphPreparator::Dump(const std::string& path, Writer write) const {
     std::unique_ptr<platform::COutputFile> file = platform::OpenOutputFile(path);
     if (!file) {
-        return;
+        return std::nullopt;
     }
     (this->*write)(file->Stream());
+    const std::optional<std::uint64_t> written =
+        file->Failure().empty() ? std::optional(file->Size()) : std::nullopt;
     platform::CloseOutputFile(std::move(file));
+    return written;
 }
 
 void CGraphPreparator::WriteNodes(std::ostream& out) const {
@@ -91,6 +95,12 @@ std::uint64_t CGraphPreparator::NodesSize() const {
 
 std::uint64_t CGraphPreparator::TreeSize() const {
     CTextCounter text;
+    TreeTo(text);
+    return text.Size();
+}
+
+std::uint64_t CGraphPreparator::TreeRoom() const {
+    CTextRoom text;
     TreeTo(text);
     return text.Size();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -20,18 +21,23 @@ public:
     // Each writes its dump to the file that the Windows path `path` names through the
     // drive map, replacing it; a path that cannot be opened, or a failed write, is
     // recorded in the thread's current output file set (platform/OutputFiles.h), if any.
-    void DumpNodes(const std::string& path);
+    // DumpNodes gives the dump's size: the bytes it wrote, or where it could not write them
+    // all, the bytes it would have.
+    std::uint64_t DumpNodes(const std::string& path);
     void DumpTree(const std::string& path);
 
     void WriteNodes(std::ostream& out) const;
     void WriteTree(std::ostream& out) const;
-    // The bytes each dump would write now.
+    // The bytes each dump would write now; and for the tree, at most that, each number
+    // counted at its longest: the room costs less to find, and mostly suffices.
     std::uint64_t NodesSize() const;
     std::uint64_t TreeSize() const;
+    std::uint64_t TreeRoom() const;
 
 private:
     using Writer = void (CGraphPreparator::*)(std::ostream&) const;
-    void Dump(const std::string& path, Writer write) const;
+    // The bytes written, or nothing where the file could not be opened or written whole.
+    std::optional<std::uint64_t> Dump(const std::string& path, Writer write) const;
     // One template for writing and for counting, so that the two cannot disagree; each
     // node's lines are one piece (CTextBuffer::WritePiece).
     template <class Text>

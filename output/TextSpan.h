@@ -34,6 +34,11 @@ public:
         return *this;
     }
     void EndLine() { ++m_size; }
+    // What CTextBuffer::WritePiece would pass on, at most.
+    template <class Compose>
+    void WritePiece(const Compose& compose) {
+        compose(*this);
+    }
 
     std::size_t Size() const { return m_size; }
 

@@ -84,6 +84,19 @@ void COutputFiles::Fail(std::string failure) {
 }
 
 bool COutputFiles::CheckSpace(const std::vector<PlannedFile>& files) {
+    std::string shortage = Shortage(files);
+    if (shortage.empty()) {
+        return true;
+    }
+    m_failure = std::move(shortage);
+    return false;
+}
+
+bool COutputFiles::HasSpace(const std::vector<PlannedFile>& files) const {
+    return Shortage(files).empty();
+}
+
+std::string COutputFiles::Shortage(const std::vector<PlannedFile>& files) const {
     std::map<unsigned long, SpaceNeed> needs;
     const auto isKept = [this](const std::filesystem::path& target) {
         return std::any_of(m_kept.begin(), m_kept.end(),
@@ -105,14 +118,12 @@ bool COutputFiles::CheckSpace(const std::vector<PlannedFile>& files) {
     }
     for (const auto& [id, need] : needs) {
         if (need.planned > need.available) {
-            m_failure =
-                ("not enough space in '" + need.directory.string() + "' for " + need.names +
-                 ": the files of this run need " + FormatBytes(need.planned + need.written) +
-                 ", and " + FormatBytes(need.available + need.written) + " are free");
-            return false;
+            return "not enough space in '" + need.directory.string() + "' for " + need.names +
+                   ": the files of this run need " + FormatBytes(need.planned + need.written) +
+                   ", and " + FormatBytes(need.available + need.written) + " are free";
         }
     }
-    return true;
+    return "";
 }
 
 void COutputFiles::Keep(std::unique_ptr<COutputFile> file) {

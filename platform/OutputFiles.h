@@ -10,7 +10,7 @@
 
 namespace platform {
 
-// A file a run is about to write, and its exact size.
+// A file a run is about to write, and its size: exact, or at most that for HasSpace.
 struct PlannedFile {
     std::string windowsPath;
     std::uint64_t bytes;
@@ -44,6 +44,8 @@ public:
     // figures; it replaces an earlier one, which the shortage explains. A file system that
     // keeps no count of its space (such as /proc) is not checked.
     bool CheckSpace(const std::vector<PlannedFile>& files);
+    // True when `files` fit, as CheckSpace finds, recording nothing.
+    bool HasSpace(const std::vector<PlannedFile>& files) const;
 
     // A finished file, put in place by Commit.
     void Keep(std::unique_ptr<COutputFile> file);
@@ -56,6 +58,9 @@ public:
     bool Commit();
 
 private:
+    // What CheckSpace records when `files` do not fit; empty when they do.
+    std::string Shortage(const std::vector<PlannedFile>& files) const;
+
     COutputFiles* m_outer;
     std::vector<std::unique_ptr<COutputFile>> m_kept;
     std::vector<std::string> m_removals;

@@ -152,8 +152,9 @@ TEST_F(FileFaults, FilesThatWouldNotFitAreRefusedWithBothSizesAndNothingIsWritte
         int depth;
         const char* told;
     } rows[] = {
-        // Large enough to be told before the space is checked.
-        {"64k", 4000, "quillmoss: the files of this run take 1"},
+        // Large enough to be told before the space is checked: every byte, the node dump's
+        // included, which could not be written whole.
+        {"64k", 4000, "quillmoss: the files of this run take 137,428,483 bytes (137 MB);"},
         {"64k", 100, "not enough space in '"},
         {"2g", 100'000, "the files of this run need "},
     };

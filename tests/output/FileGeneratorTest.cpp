@@ -50,6 +50,10 @@ using FileGeneratorTest = fixtures::CNodeListTest;
 TEST_F(FileGeneratorTest, WritesWhileLoopGraph) {
     SetWhileLoopGraph();
     CFileGenerator generator("output.dot");
+    // The space check trusts the counted size and the room: the bytes, and at least that.
+    const std::size_t size = std::string(kWhileLoopDot).size();
+    EXPECT_EQ(size, generator.Size());
+    EXPECT_LE(size, generator.Room());
     EXPECT_EQ(kWhileLoopDot, WriteDot(generator));
 }
 

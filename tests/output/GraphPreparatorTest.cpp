@@ -174,9 +174,10 @@ TEST_F(GraphPreparatorTest, EmptyListGivesEmptyDumps) {
     EXPECT_EQ("", TreeDump());
 }
 
-// The space check trusts the counted sizes: they must be the bytes written, before and
-// after the build, on levels of one and of two digits and with repeated indentation.
-TEST_F(GraphPreparatorTest, CountedSizesAreTheBytesWritten) {
+// The space check trusts the counted size and the room: the bytes written, and at least
+// that, before and after the build, on levels of one and of two digits and with repeated
+// indentation.
+TEST_F(GraphPreparatorTest, CountedSizeIsTheBytesWrittenAndTheRoomHoldsThem) {
     std::string text;
     for (int level = 0; level < 12; ++level) {
         text += level % 2 == 0 ? "if (a)\n{\nx;\n" : "while (b)\n{\n";
@@ -189,9 +190,11 @@ TEST_F(GraphPreparatorTest, CountedSizesAreTheBytesWritten) {
     const CGraphPreparator preparator;
     EXPECT_EQ(NodeDump().size(), preparator.NodesSize());
     EXPECT_EQ(TreeDump().size(), preparator.TreeSize());
+    EXPECT_LE(TreeDump().size(), preparator.TreeRoom());
     fixtures::BuildGraph();
     EXPECT_EQ(NodeDump().size(), preparator.NodesSize());
     EXPECT_EQ(TreeDump().size(), preparator.TreeSize());
+    EXPECT_LE(TreeDump().size(), preparator.TreeRoom());
     EXPECT_NE(std::string::npos, TreeDump().find("\n11\t\t\t\t\t\t\t\t\t\t\tlabel "));
 }
 

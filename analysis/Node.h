@@ -14,9 +14,8 @@
 struct Node {
     std::string label;
     // The construct's keyword ("if", "while", "do", "switch", "case"), or empty: always one of
-    // the parser's literals, which outlive every list, so it is not a string of its own. Never
-    // a null view: the writers copy its bytes.
-    std::string_view word = "";
+    // the parser's literals, which outlive every list, so it is not a string of its own.
+    std::string_view word;
     // Successors, in the order the graph builder added them. Each points at another
     // node of the same list; valid only while nothing is appended to the list.
     std::vector<Node*> children;

@@ -122,7 +122,7 @@ private:
     std::int32_t m_casenum = 0;
     std::int32_t m_inelse = 0;
     NodeList* m_nodes;
-    static constexpr std::string_view kNoWord = "";
+    static constexpr std::string_view kNoWord{};
     const std::string m_blockLabel = "{...}";
     LineAnswers m_answers;
 };

@@ -34,7 +34,8 @@ public:
 
     CTextBuffer& operator<<(std::string_view text) {
         if (text.size() <= kChunk) {
-            std::memcpy(m_buffer.get() + m_used, text.data(), text.size());
+            // Copied as a range, which an empty view without storage may be.
+            std::copy(text.begin(), text.end(), m_buffer.get() + m_used);
             m_used += text.size();
             PassChunks();
         } else {

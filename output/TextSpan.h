@@ -2,6 +2,7 @@
 // CTextCounter, without a bounds check, for a piece whose room was bounded first.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -53,9 +54,9 @@ public:
     // Writes from `at` on; the caller has made room for every byte it is handed.
     explicit CTextSpan(char* at) : m_at(at) {}
 
+    // Copied as a range, which an empty view without storage (a node's empty word) may be.
     CTextSpan& operator<<(std::string_view text) {
-        std::memcpy(m_at, text.data(), text.size());
-        m_at += text.size();
+        m_at = std::copy(text.begin(), text.end(), m_at);
         return *this;
     }
     // The bytes past a short text are overwritten by what follows it, or lie past the

@@ -31,7 +31,7 @@ struct BuiltGraph {
 struct NodeFields {
     std::string label{};
     std::int32_t level = 0;
-    std::string_view word = "";  // a literal, as the parser's are
+    std::string_view word{};  // a literal, as the parser's are
     std::int32_t inwhile = 0;
     bool haselse = false;
     bool iselse = false;

@@ -70,7 +70,7 @@ auto CFlowLinker<LinkAnswers>::Dispatch(Position node) -> Position {
         return LinkIfElse(node);
     }
     // A label without a word's first two letters in a row is not searched for it.
-    const unsigned holds = word_letters::LettersOf(m_nodes.Label(node));
+    const unsigned holds = m_answers.LabelLetters(node);
     if ((holds & word_letters::kIf) != 0 && LabelHolds(node, "if")) {
         return LinkIf(node, kNoStop);
     }

@@ -7,14 +7,15 @@
 // for the end of the list.
 //
 // The linkers ask `LinkAnswers` where a construct ends (the next case start, loop end
-// or node below a level), whether an edge is there, what a node's `indo` reads, and
-// whether linking a node again would only repeat an earlier link. CLinkIndex answers
-// from tables and caches; the tests hold it against straightforward scans. It offers
+// or node below a level), what letters a label holds, whether an edge is there, what a node's
+// `indo` reads, and whether linking a node again would only repeat an earlier link. CLinkIndex
+// answers from tables and caches; the tests hold it against straightforward scans. It offers
 //   explicit LinkAnswers(NodeList& nodes);
 //   void Reset(CWordSearcher& searcher);  // once the list is final, before any question
 //   std::size_t NextCaseStart(std::size_t node) const;
 //   std::size_t NextLoopEnd(std::size_t node) const;
 //   std::size_t NextBelow(std::size_t node, std::int32_t level) const;
+//   unsigned LabelLetters(std::size_t node) const;  // word_letters::LettersOf of its label
 //   bool HasEdge(std::size_t from, std::size_t to) const;
 //   void EdgeAdded(std::size_t from, std::size_t to);
 //   std::int32_t ReadIndo(std::size_t node);

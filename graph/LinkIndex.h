@@ -28,6 +28,7 @@ public:
     std::size_t NextBelow(std::size_t node, std::int32_t level) const {
         return m_index.NextBelow(node, level);
     }
+    unsigned LabelLetters(std::size_t node) const { return m_index.LabelLetters(node); }
 
     // A node with few children is asked directly; one with many, through the table,
     // which holds every edge of such nodes.

@@ -7,27 +7,32 @@
 
 namespace {
 
-// Sets `next`, for every node, to the first node at or after it that `holds`; the room
-// it had is kept.
+// Sets `next`, for every position of `count`, to the first position at or after it that
+// `holds`; the room it had is kept.
 template <typename Test>
-void FindNextHolding(const NodeList& nodes, Test holds, std::vector<std::uint32_t>& next) {
-    next.assign(nodes.size() + 1, static_cast<std::uint32_t>(nodes.size()));
-    for (std::size_t node = nodes.size(); node-- > 0;) {
-        next[node] = holds(nodes[node]) ? static_cast<std::uint32_t>(node) : next[node + 1];
+void FindNextHolding(std::size_t count, Test holds, std::vector<std::uint32_t>& next) {
+    next.assign(count + 1, static_cast<std::uint32_t>(count));
+    for (std::size_t node = count; node-- > 0;) {
+        next[node] = holds(node) ? static_cast<std::uint32_t>(node) : next[node + 1];
     }
 }
 
 }  // namespace
 
 void CNodeIndex::Reset(const NodeList& nodes, CWordSearcher& searcher) {
+    m_letters.resize(nodes.size());
+    for (std::size_t node = 0; node < nodes.size(); ++node) {
+        m_letters[node] = static_cast<std::uint8_t>(word_letters::LettersOf(nodes[node].label));
+    }
     FindNextHolding(
-        nodes, [](const Node& node) { return node.incase; }, m_caseStart);
+        nodes.size(), [&](std::size_t node) { return nodes[node].incase; }, m_caseStart);
     FindNextHolding(
-        nodes,
-        [&](const Node& node) {
-            const unsigned holds = word_letters::LettersOf(node.label);
-            return ((holds & word_letters::kWhile) != 0 && searcher.Search(node.label, "while")) ||
-                   ((holds & word_letters::kSemicolon) != 0 && searcher.Search(node.label, ";"));
+        nodes.size(),
+        [&](std::size_t node) {
+            const unsigned holds = m_letters[node];
+            const std::string& label = nodes[node].label;
+            return ((holds & word_letters::kWhile) != 0 && searcher.Search(label, "while")) ||
+                   ((holds & word_letters::kSemicolon) != 0 && searcher.Search(label, ";"));
         },
         m_loopEnd);
     ResetLevels(nodes);

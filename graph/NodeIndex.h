@@ -21,6 +21,8 @@ public:
     std::size_t NextLoopEnd(std::size_t node) const { return m_loopEnd[node]; }
     // The first node at or after `node` whose level is below `level`.
     std::size_t NextBelow(std::size_t node, std::int32_t level) const;
+    // What the node's label holds (word_letters::LettersOf), found once for every question.
+    unsigned LabelLetters(std::size_t node) const { return m_letters[node]; }
 
 private:
     void ResetLevels(const NodeList& nodes);
@@ -30,6 +32,7 @@ private:
     // Positions in 32 bits: there are fewer nodes than the 2^31 bytes a text may have.
     std::vector<std::uint32_t> m_caseStart;
     std::vector<std::uint32_t> m_loopEnd;
+    std::vector<std::uint8_t> m_letters;
     // A segment tree of the lowest level in each range of positions.
     std::size_t m_nodeCount = 0;
     std::size_t m_leaves = 1;

@@ -37,6 +37,7 @@ public:
     std::size_t NextBelow(std::size_t node, std::int32_t level) const {
         return m_scans.NextBelow(node, level);
     }
+    unsigned LabelLetters(std::size_t node) const { return m_scans.LabelLetters(node); }
     bool HasEdge(std::size_t from, std::size_t to) const { return m_scans.HasEdge(from, to); }
     void EdgeAdded(std::size_t from, std::size_t to) { m_scans.EdgeAdded(from, to); }
     std::int32_t ReadIndo(std::size_t node) const { return m_indo[node]; }

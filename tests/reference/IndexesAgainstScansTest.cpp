@@ -123,6 +123,9 @@ TEST(IndexesAgainstScans, NodeIndexOnRandomLists) {
             const auto level = static_cast<std::int32_t>(random.Below(5));
             ASSERT_EQ(scans.NextCaseStart(node), index.NextCaseStart(node)) << node;
             ASSERT_EQ(scans.NextLoopEnd(node), index.NextLoopEnd(node)) << node;
+            if (node < nodes.size()) {
+                ASSERT_EQ(scans.LabelLetters(node), index.LabelLetters(node)) << node;
+            }
             ASSERT_EQ(scans.NextBelow(node, level), index.NextBelow(node, level))
                 << node << " below " << level;
         }

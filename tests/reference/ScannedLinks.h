@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "analysis/Node.h"
+#include "analysis/WordLetters.h"
 #include "analysis/WordSearcher.h"
 
 namespace reference {
@@ -36,6 +37,9 @@ public:
             ++node;
         }
         return std::min(node, m_nodes.size());
+    }
+    unsigned LabelLetters(std::size_t node) const {
+        return word_letters::LettersOf(m_nodes[node].label);
     }
 
     bool HasEdge(std::size_t from, std::size_t to) const {

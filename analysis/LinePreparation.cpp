@@ -145,6 +145,11 @@ void CLinePreparation::StripBlockComment(std::string_view& line, LineStore& stor
 }
 
 std::string_view CLinePreparation::Trimmed(std::string_view line, bool mayHoldCarriage) {
+    // Most lines of a function without indentation have nothing to trim.
+    if (!mayHoldCarriage && !line.empty() && line.front() != '\t' && line.front() != ' ' &&
+        line.back() != ' ') {
+        return line;
+    }
     line.remove_prefix(std::min(line.find_first_not_of('\t'), line.size()));
     if (mayHoldCarriage) {
         line = line.substr(0, line.find('\r'));

@@ -49,6 +49,8 @@ const LinesRow kRows[] = {
      {"void CFoo::Bar(int x)", "{", "int a = 0;", "if (x)", "{", "a = 1;", "}", "}"}},
     {"LineCommentAndCarriageReturnAfterTabs", "\t\tif (x) // check\r\n", {"if (x)"}},
     {"TabsRemovedOnlyBeforeTheFirstBlank", "  \tx;\n", {"\tx;"}},
+    // Blanks at either end, and a tab at the end, which stays.
+    {"BlanksTrimmedATrailingTabKept", "x;  \n  y;\n\tz;\t\n", {"x;", "y;", "z;\t"}},
     {"HashCutAfterTrimKeepsTheBlank", "x = 1; # y\n", {"x = 1; "}},
     {"PreprocessorLineAfterTabIsDropped", "a;\n\t#define N 3\nb;", {"a;", "b;"}},
     {"FirstLineCommentInStringKeepsTheRealComment",

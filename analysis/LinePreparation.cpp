@@ -48,17 +48,17 @@ LineEnd FindLineEnd(std::string_view text, std::size_t start, std::size_t bound)
 // and before the next one (everything after a lone quote counts as inside)?
 bool IsInsideLiteral(std::string_view line, std::size_t position) {
     const std::size_t open = line.find('"');
-    if (open == std::string::npos || position <= open) {
+    if (open == std::string_view::npos || position <= open) {
         return false;
     }
     const std::size_t close = line.find('"', open + 1);
-    return close == std::string::npos || position < close;
+    return close == std::string_view::npos || position < close;
 }
 
 // Only the first occurrence of a marker counts; inside a literal it counts as absent.
 bool FindMarker(std::string_view line, const char* marker, std::size_t& position) {
     const std::size_t found = line.find(marker);
-    if (found == std::string::npos || IsInsideLiteral(line, found)) {
+    if (found == std::string_view::npos || IsInsideLiteral(line, found)) {
         return false;
     }
     position = found;

@@ -9,7 +9,7 @@
 
 // One control statement header, block of plain code, do-loop closing line, or the end
 // of the function. A plain record: copying it copies every field, `children` included.
-// The fields are ordered by size, so that a node takes 112 bytes, not 144: a long
+// The fields are ordered by size, so that a node takes no more than 112 bytes: a long
 // function's node list is most of the memory its run touches.
 struct Node {
     std::string label;

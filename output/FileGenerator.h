@@ -23,8 +23,8 @@ public:
     // Writes the DOT text of the nodes from the position on, and leaves the position
     // at the end of the list.
     void Write(std::ostream& out);
-    // The bytes that Generate would write now, and at most that, each number counted at its
-    // longest; the position stays.
+    // The bytes that Generate would write now; and its room, each number counted at its
+    // longest, which they never exceed. The position stays.
     std::uint64_t Size() const;
     std::uint64_t Room() const;
 

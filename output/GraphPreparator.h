@@ -28,8 +28,9 @@ public:
 
     void WriteNodes(std::ostream& out) const;
     void WriteTree(std::ostream& out) const;
-    // The bytes each dump would write now; and for the tree, at most that, each number
-    // counted at its longest: the room costs less to find, and mostly suffices.
+    // The bytes each dump would write now; and the tree dump's room, each number counted at
+    // its longest, which its bytes never exceed: the room costs less to find, and mostly
+    // suffices.
     std::uint64_t NodesSize() const;
     std::uint64_t TreeSize() const;
     std::uint64_t TreeRoom() const;

@@ -35,7 +35,7 @@ public:
         return *this;
     }
     void EndLine() { ++m_size; }
-    // What CTextBuffer::WritePiece would pass on, at most.
+    // The room of what CTextBuffer::WritePiece would pass on.
     template <class Compose>
     void WritePiece(const Compose& compose) {
         compose(*this);

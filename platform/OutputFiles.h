@@ -10,7 +10,8 @@
 
 namespace platform {
 
-// A file a run is about to write, and its size: exact, or at most that for HasSpace.
+// A file a run is about to write, and its size: exact, or for HasSpace a bound it never
+// exceeds.
 struct PlannedFile {
     std::string windowsPath;
     std::uint64_t bytes;
